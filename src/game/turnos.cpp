@@ -1,0 +1,91 @@
+// FormPrincipal: the card click, turning a failed pair back, and its timer.
+#include "game/numeros.h"
+#include "window/FormPrincipal.h"
+
+#include <QStringList>
+
+void FormPrincipal::ImFicha_Click(int16_t i)
+{
+    if (Detenido || Pausado || TmrVoltear->isActive() || Shficha[i]->BackColor() == RojoClaro)
+        return;
+    // The first accepted click of a game starts the clock, even one that the
+    // next guard ignores.
+    if (!TmrTempo->isActive())
+        TmrTempo->start();
+    if (i == FichaAnterior)
+        return;
+
+    Incrementar(Levantadas);
+    Shficha[i]->setBackColor(AzulClaro);
+    QString foto = ImFicha[i]->Tag;
+    QString grupo;
+    if (ParejasAsociadas) {
+        const QStringList partes = ImFicha[i]->Tag.split(QLatin1Char(','));
+        foto = partes.value(0);
+        grupo = partes.value(1);
+    }
+    PintarFicha(i, CInt(foto.toDouble()));
+
+    if (Levantadas == 2) {
+        bool pareja = foto.toDouble() == FotoPrimera;
+        if (!pareja && ParejasAsociadas)
+            pareja = ImFicha[FichaAnterior]->Tag.split(QLatin1Char(',')).value(1) == grupo;
+        if (pareja) {
+            Shficha[i]->setBackColor(RojoClaro);
+            Shficha[FichaAnterior]->setBackColor(RojoClaro);
+            Incrementar(Parejas);
+        } else {
+            FichaVolver2 = i;
+            FichaVolver1 = FichaAnterior;
+            if (VolteoManual)
+                LBVoltear->show();
+            else
+                TmrVoltear->start();
+        }
+        Incrementar(Vistas);
+        LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(Vistas));
+        Levantadas = 0;
+        FichaAnterior = -1;
+        FotoPrimera = -1;
+    } else {
+        Shficha[i]->setBackColor(AzulClaro);
+        FichaAnterior = i;
+        FotoPrimera = CInt(foto.toDouble());
+    }
+
+    if (Parejas == NumFichas() / 2) {
+        TmrTempo->stop();
+        ImMenu[0]->hide();
+        ImMenu[1]->hide();
+        LBPausado->hide();
+        // The record check of the hall of fame belongs here, once it exists.
+    }
+}
+
+void FormPrincipal::TmrVoltear_Timer()
+{
+    Incrementar(TicsVoltear);
+    if (TicsVoltear == 2) {
+        VoltearFichas();
+        TicsVoltear = 0;
+        TmrVoltear->stop();
+    }
+}
+
+void FormPrincipal::LBVoltear_Click()
+{
+    VoltearFichas();
+}
+
+void FormPrincipal::VoltearFichas()
+{
+    // Acts on the stored pair whatever happened since: in manual mode one of
+    // its cards may meanwhile be the first card of a new turn.
+    Shficha[FichaVolver2]->setBackColor(Blanco);
+    PintarFicha(FichaVolver2, 0);
+    FichaVolver2 = -1;
+    Shficha[FichaVolver1]->setBackColor(Blanco);
+    PintarFicha(FichaVolver1, 0);
+    FichaVolver1 = -1;
+    LBVoltear->hide();
+}

@@ -1,0 +1,209 @@
+// FormPrincipal: its controls, their stacking and events, and the layout rule.
+#include "window/FormPrincipal.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <chrono>
+
+namespace {
+
+Imagen* NuevaImagen(QWidget* padre, RectTwips r, const QString& recurso, const QString& ayuda,
+                    const QCursor& cursor, bool visible)
+{
+    auto* im = new Imagen(padre);
+    im->Move(r.Left, r.Top, r.Width, r.Height);
+    if (!recurso.isEmpty())
+        im->setPicture(QImage(recurso));
+    im->setToolTip(ayuda);
+    im->setCursor(cursor);
+    im->setVisible(visible);
+    return im;
+}
+
+Etiqueta* NuevaEtiqueta(QWidget* padre, RectTwips r, const QString& texto, bool visible)
+{
+    auto* lb = new Etiqueta(padre);
+    lb->Move(r.Left, r.Top, r.Width, r.Height);
+    lb->setCaption(texto);
+    lb->setVisible(visible);
+    return lb;
+}
+
+QTimer* NuevoTimer(QObject* padre, int intervalo)
+{
+    auto* t = new QTimer(padre);
+    t->setInterval(intervalo);
+    return t;
+}
+
+} // namespace
+
+FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
+    : QWidget(padre)
+    , Motor(static_cast<std::mt19937::result_type>(
+          std::chrono::steady_clock::now().time_since_epoch().count()))
+    , Fotos(fotos)
+    , Mano(QPixmap(QStringLiteral(":/iconos/mano.png")), 12, 1)
+{
+    setWindowTitle(QStringLiteral("Tolvin"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    QIcon icono;
+    for (int lado : {16, 32, 48, 256})
+        icono.addFile(QStringLiteral(":/iconos/tolvin%1.png").arg(lado), QSize(lado, lado));
+    setWindowIcon(icono);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::black);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The size it was drawn at; showing it maximized replaces it.
+    resize(APixeles({0, 0, 6315, 3090}).size());
+
+    CrearControles();
+    ApilarControles();
+    ConectarEventos();
+    Form_Load();
+}
+
+void FormPrincipal::CrearControles()
+{
+    tmrFlechas = NuevoTimer(this, 500);
+
+    TB = new CajaTexto(this);
+    TB->Move(3000, 1200, 495, 285);
+    TB->setMaxLength(3);
+    TB->setText(QStringLiteral("100"));
+    TB->setFont(FuenteEtiqueta());
+    TB->setFrame(false);
+    {
+        QPalette p = TB->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
+        TB->setPalette(p);
+    }
+    TB->hide();
+
+    TmrTempo = NuevoTimer(this, 10);
+    // Coarse timers may fire up to 5 % late, which the clock would count as
+    // lost hundredths.
+    TmrTempo->setTimerType(Qt::PreciseTimer);
+    TmrVoltear = NuevoTimer(this, 1000);
+
+    FrScore = new Marco(this);
+    FrScore->Move(1680, 0, 3975, 375);
+    FrScore->setAutoFillBackground(true);
+    FrScore->hide();
+
+    ImUpDown.resize(2);
+    ImUpDown[1] = NuevaImagen(FrScore, {0, 240, 240, 120}, QStringLiteral(":/iconos/flecha_abajo.png"), {}, Mano, true);
+    ImUpDown[0] = NuevaImagen(FrScore, {0, 120, 240, 120}, QStringLiteral(":/iconos/flecha_arriba.png"), {}, Mano, true);
+    LBNumTit = NuevaEtiqueta(FrScore, {220, 120, 495, 255}, QStringLiteral("Nº ="), true);
+    LBNumTit->setAlignment(Qt::AlignHCenter);
+    LBNum = NuevaEtiqueta(FrScore, {700, 120, 375, 255}, QStringLiteral("16"), true);
+    LBNum->setToolTip(QStringLiteral("Doble Click para editar "));
+    LBNum->setCursor(Mano);
+    LBTempo = NuevaEtiqueta(FrScore, {2400, 120, 1575, 255}, QStringLiteral("00h 00m 00s 00"), true);
+    LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
+    LBTempo->setCursor(Mano);
+    LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
+
+    LBVoltear = NuevaEtiqueta(this, {960, 120, 1215, 255}, QStringLiteral("siguiente"), false);
+    LBVoltear->setToolTip(QStringLiteral("click para voltear las cartas"));
+    LBVoltear->setCursor(Mano);
+    ImAcercade = NuevaImagen(this, {5640, 120, 240, 240}, QStringLiteral(":/iconos/acercade.png"),
+                             QStringLiteral("Acerca de Tolvin"), Mano, true);
+    LBPausado = NuevaEtiqueta(this, {80, 330, 855, 255}, QStringLiteral("Pausado"), false);
+    LBPausado->setFont(FuenteEtiqueta(8.25f));
+
+    ImMenu.resize(3);
+    ImMenu[2] = NuevaImagen(this, {480, 120, 240, 240}, QStringLiteral(":/iconos/detener.png"),
+                            QStringLiteral("Detener Juego"), Mano, false);
+    ImMenu[0] = NuevaImagen(this, {120, 120, 240, 240}, QStringLiteral(":/iconos/jugar.png"),
+                            QStringLiteral("Jugar"), Mano, true);
+
+    ImFicha.push_back(NuevaImagen(this, {165, 570, 1820, 1360}, {}, {}, Mano, false));
+    ImFicha[0]->Stretch = true;
+    Shficha.push_back(new Forma(this));
+    Shficha[0]->Move(120, 525, 1920, 1455);
+    Shficha[0]->hide();
+
+    ImCerrar = NuevaImagen(this, {6000, 120, 255, 255}, QStringLiteral(":/iconos/cerrar.png"),
+                           QStringLiteral("Cerrar"), Mano, true);
+    ImCerrar->Stretch = true;
+    ImMenu[1] = NuevaImagen(this, {120, 120, 240, 240}, QStringLiteral(":/iconos/pausar.png"),
+                            QStringLiteral("Pausar Juego"), Mano, false);
+}
+
+void FormPrincipal::ApilarControles()
+{
+    // Raised from the bottom of the stack up. The text box and the score
+    // strip are windows of their own in the original toolkit and so always
+    // lie above the pictures and labels drawn on the form.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ImMenu[1], ImCerrar, Shficha[0], ImFicha[0], ImMenu[0], ImMenu[2], LBPausado,
+             ImAcercade, LBVoltear, LBVistas, LBTempo, LBNum, LBNumTit, ImUpDown[0], ImUpDown[1],
+             FrScore, TB})
+        w->raise();
+}
+
+void FormPrincipal::ConectarEventos()
+{
+    for (int16_t i = 0; i < 3; ++i)
+        connect(ImMenu[i], &Imagen::MouseDown, this,
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers m) { ImMenu_MouseDown(i, b, m); });
+    connect(ImCerrar, &Imagen::Click, this, &FormPrincipal::ImCerrar_Click);
+    connect(LBVoltear, &Etiqueta::Click, this, &FormPrincipal::LBVoltear_Click);
+    connect(TmrVoltear, &QTimer::timeout, this, &FormPrincipal::TmrVoltear_Timer);
+    connect(TmrTempo, &QTimer::timeout, this, &FormPrincipal::TmrTempo_Timer);
+    connect(tmrFlechas, &QTimer::timeout, this, &FormPrincipal::tmrFlechas_Timer);
+    for (int16_t i = 0; i < 2; ++i) {
+        connect(ImUpDown[i], &Imagen::Click, this, [this, i] { ImUpDown_Click(i); });
+        connect(ImUpDown[i], &Imagen::MouseDown, this,
+                [this, i](Qt::MouseButton b, Qt::KeyboardModifiers) { ImUpDown_MouseDown(i, b); });
+        connect(ImUpDown[i], &Imagen::MouseUp, this, [this, i](Qt::MouseButton) { ImUpDown_MouseUp(i); });
+    }
+    connect(LBNum, &Etiqueta::DblClick, this, &FormPrincipal::LBNum_DblClick);
+    TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
+}
+
+void FormPrincipal::Form_Resize()
+{
+    const float ancho = static_cast<float>(width()) * TwipsPorPixel;
+    ImCerrar->setLeft(ancho - ImCerrar->Width() - 100);
+    ImAcercade->setLeft(ImCerrar->Left() - ImAcercade->Width() - 200);
+    FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - 100);
+    FrScore->show();
+}
+
+void FormPrincipal::MostrarMaximizada()
+{
+    // Without a window manager nothing honours the maximized state, so the
+    // window is also given the whole screen itself.
+    if (QScreen* pantalla = screen())
+        setGeometry(pantalla->availableGeometry());
+    showMaximized();
+    activateWindow();
+    setFocus();
+}
+
+void FormPrincipal::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Form_Resize();
+}
+
+void FormPrincipal::keyPressEvent(QKeyEvent* e)
+{
+    Form_KeyDown(e->key());
+}
+
+void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
+{
+    // X repeats a held key as release-press pairs; only the real release
+    // ends the highlight.
+    if (!e->isAutoRepeat())
+        Form_KeyUp(e->key());
+}

@@ -1,0 +1,157 @@
+// The window's building blocks: controls placed in twips, pictures, labels
+// and filled shapes, each reporting its mouse events like the game expects.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+// The whole layout is measured in twips; one logical pixel is 15 of them.
+inline constexpr float TwipsPorPixel = 15.0f;
+
+struct RectTwips {
+    float Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+// Both edges are rounded separately so that neighbouring controls that touch
+// in twips also touch on screen.
+QRect APixeles(const RectTwips& r);
+
+// Colours are kept as 0x00BBGGRR so that the rules can compare them as numbers.
+inline constexpr uint32_t AzulClaro = 0x00FF8080;
+inline constexpr uint32_t RojoClaro = 0x008080FF;
+inline constexpr uint32_t Blanco = 0x00FFFFFF;
+inline constexpr uint32_t Amarillo = 0x0000FFFF;
+inline constexpr uint32_t Negro = 0x00000000;
+// A system colour, resolved against the palette when painted: button face.
+inline constexpr uint32_t CaraDeBoton = 0x8000000F;
+
+QColor ColorDesdeBGR(uint32_t bgr, const QPalette& paleta);
+
+// Labels use Arial bold 9.75 pt; pixel sizes keep the text in step with the
+// twips geometry whatever DPI the X server reports.
+QFont FuenteEtiqueta(float puntos = 9.75f, bool negrita = true);
+
+// Adds twips geometry to any widget.
+template <class Base>
+class EnTwips : public Base {
+public:
+    using Base::Base;
+
+    float Left() const { return geo.Left; }
+    float Top() const { return geo.Top; }
+    float Width() const { return geo.Width; }
+    float Height() const { return geo.Height; }
+    RectTwips Geometria() const { return geo; }
+
+    void Move(float left, float top, float width, float height)
+    {
+        geo = {left, top, width, height};
+        this->setGeometry(APixeles(geo));
+    }
+    void setLeft(float v) { Move(v, geo.Top, geo.Width, geo.Height); }
+    void setTop(float v) { Move(geo.Left, v, geo.Width, geo.Height); }
+    void setWidth(float v) { Move(geo.Left, geo.Top, v, geo.Height); }
+    void setHeight(float v) { Move(geo.Left, geo.Top, geo.Width, v); }
+
+private:
+    RectTwips geo;
+};
+
+// A plain container, such as the score strip.
+using Marco = EnTwips<QWidget>;
+
+// A picture control. Without Stretch it shows its picture at the picture's
+// own size from the top-left corner; with Stretch it fills the control.
+class Imagen : public EnTwips<QWidget> {
+    Q_OBJECT
+public:
+    explicit Imagen(QWidget* padre);
+
+    void setPicture(const QImage& imagen);
+    const QImage& Picture() const { return picture; }
+
+    bool Stretch = false;
+    QString Tag;
+
+Q_SIGNALS:
+    void MouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers modificadores);
+    void MouseUp(Qt::MouseButton boton);
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QImage picture;
+    bool pulsada = false;
+};
+
+// A label: text drawn from the top of its box, transparent unless given a
+// back colour.
+class Etiqueta : public EnTwips<QWidget> {
+    Q_OBJECT
+public:
+    explicit Etiqueta(QWidget* padre);
+
+    void setCaption(const QString& texto);
+    const QString& Caption() const { return caption; }
+
+    void setForeColor(uint32_t bgr);
+    uint32_t ForeColor() const { return foreColor; }
+    void setAlignment(Qt::Alignment a);
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QString caption;
+    uint32_t foreColor = AzulClaro;
+    Qt::Alignment alineacion = Qt::AlignLeft;
+    bool pulsada = false;
+};
+
+// A filled rectangle without outline; its back colour is the card's frame.
+class Forma : public EnTwips<QWidget> {
+    Q_OBJECT
+public:
+    explicit Forma(QWidget* padre);
+
+    void setBackColor(uint32_t bgr);
+    uint32_t BackColor() const { return backColor; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    uint32_t backColor = CaraDeBoton;
+};
+
+// A one-line text box whose typed characters pass through a filter first.
+// The filter gets the character code (13 for Enter, 8 for Backspace) and
+// sets it to 0 to discard the key.
+class CajaTexto : public EnTwips<QLineEdit> {
+    Q_OBJECT
+public:
+    explicit CajaTexto(QWidget* padre);
+
+    std::function<void(int& codigo)> KeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -1,0 +1,120 @@
+// FormPrincipal: the card-count arrows, their auto-repeat and the editor.
+#include "window/selector.h"
+
+#include "game/numeros.h"
+#include "window/FormPrincipal.h"
+
+#include <algorithm>
+
+int16_t SiguienteNumero(int16_t n, int16_t d, int16_t numFotos)
+{
+    if (n <= 4 && d == -1)
+        return numFotos;
+    if (n == numFotos && d == 1)
+        return 4;
+    return static_cast<int16_t>(n + 2 * d);
+}
+
+int16_t PasoFlecha(int16_t n, int16_t flecha, int16_t numFotos)
+{
+    int c = flecha == 0 ? n + 2 : n - 2;
+    if (c < 4)
+        c = numFotos;
+    if (c > numFotos)
+        c = 4;
+    return static_cast<int16_t>(c);
+}
+
+TeclaEditor FiltrarTeclaEditor(const QString& texto, int codigo, int16_t numFotos)
+{
+    TeclaEditor t;
+    // The first character is not filtered; Enter on an empty box does nothing.
+    if (texto.isEmpty())
+        return t;
+    if (codigo == 13) {
+        t.descartar = true;
+        bool esNumero = false;
+        const double valor = texto.toDouble(&esNumero);
+        if (!esNumero)
+            return t;
+        if (valor >= 4 && valor <= numFotos && CInt(valor) % 2 == 0)
+            t.aceptado = CInt(valor);
+        else
+            t.seleccionar = true;
+        return t;
+    }
+    t.descartar = !((codigo >= '0' && codigo <= '9') || codigo == 8);
+    return t;
+}
+
+void FormPrincipal::ImUpDown_Click(int16_t index)
+{
+    const int16_t d = index == 0 ? 1 : -1;
+    LBNum->setCaption(QString::number(SiguienteNumero(CInt(LBNum->Caption().toDouble()), d, NumFotos)));
+}
+
+void FormPrincipal::ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton)
+{
+    if (boton != Qt::LeftButton)
+        return;
+    FlechaPulsada = index;
+    tmrFlechas->start();
+}
+
+void FormPrincipal::ImUpDown_MouseUp(int16_t)
+{
+    tmrFlechas->stop();
+    ContadorFlechas = 0;
+}
+
+void FormPrincipal::tmrFlechas_Timer()
+{
+    // The first four ticks (two seconds) only count; the count stops at 5 so
+    // that an arrow held for hours cannot overflow it.
+    ContadorFlechas = std::min<int16_t>(ContadorFlechas + 1, 5);
+    if (ContadorFlechas >= 5)
+        CambiarNumero(FlechaPulsada);
+}
+
+void FormPrincipal::CambiarNumero(int16_t flecha)
+{
+    LBNum->setCaption(QString::number(PasoFlecha(CInt(LBNum->Caption().toDouble()), flecha, NumFotos)));
+}
+
+void FormPrincipal::LBNum_DblClick()
+{
+    if (!Detenido)
+        return;
+    TB->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB->Width(), TB->Height());
+    TB->clear();
+    if (TB->isHidden()) {
+        ImMenu[0]->hide();
+        ImMenu[1]->hide();
+        ImMenu[2]->hide();
+        ImUpDown[0]->hide();
+        ImUpDown[1]->hide();
+        ImAcercade->hide();
+        TB->show();
+    } else {
+        ImMenu[0]->show();
+        ImUpDown[0]->show();
+        ImUpDown[1]->show();
+        ImAcercade->show();
+        TB->hide();
+        // Keys go back to the window, where Space lights the cards.
+        setFocus();
+    }
+}
+
+void FormPrincipal::TB_KeyPress(int& codigo)
+{
+    const TeclaEditor t = FiltrarTeclaEditor(TB->text(), codigo, NumFotos);
+    if (t.aceptado) {
+        LBNum->setCaption(QString::number(*t.aceptado));
+        LBNum_DblClick();
+    } else if (t.seleccionar) {
+        TB->setSelection(0, static_cast<int>(TB->text().length()));
+    }
+    if (t.descartar)
+        codigo = 0;
+}
