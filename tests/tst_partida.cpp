@@ -1,4 +1,563 @@
+#include "formulario.h"
+
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(T)
+
+#include <map>
+
+namespace {
+
+bool MismaImagen(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+// A catalogue whose faces form associated pairs: a/a, b/b, c/c, d/d.
+FormFotos CatalogoAsociado()
+{
+    FormFotos c;
+    const QStringList tags{{}, "a", "b", "c", "d", "a", "b", "c", "d"};
+    for (int n = 0; n < tags.size(); ++n) {
+        QImage im(240, 170, QImage::Format_RGB32);
+        im.fill(QColor::fromHsv(n * 40, 200, 200));
+        c.Image1.push_back(Foto::DeImagen(im, tags[n]));
+    }
+    return c;
+}
+
+} // namespace
+
+class TstPartida : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void repartoDeCartasBocaAbajo_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("4") << 4;
+        QTest::newRow("16") << 16;
+        QTest::newRow("50") << 50;
+    }
+    void repartoDeCartasBocaAbajo()
+    {
+        QFETCH(int, n);
+        Mesa m;
+        m.Jugar(n);
+        FormPrincipal& f = *m;
+        QCOMPARE(int(f.NumFichas()), n);
+        QCOMPARE(f.Shficha.size(), f.ImFicha.size());
+        QVERIFY(!f.Detenido);
+
+        std::map<int, int> veces;
+        const QImage dorso = f.ImFicha[0]->Picture();
+        QVERIFY(!dorso.isNull());
+        for (int k = 1; k <= n; ++k) {
+            const int foto = m.Foto(k);
+            QVERIFY2(foto >= 1 && foto <= 50, qPrintable(f.ImFicha[k]->Tag));
+            ++veces[foto];
+            // Cards copy the template: face down, template frame, its size.
+            QVERIFY(MismaImagen(f.ImFicha[k]->Picture(), dorso));
+            QCOMPARE(f.Shficha[k]->BackColor(), f.Shficha[0]->BackColor());
+            QVERIFY(f.ImFicha[k]->isVisible() && f.Shficha[k]->isVisible());
+            QCOMPARE(f.ImFicha[k]->Left(), f.Shficha[k]->Left() + 45);
+            QCOMPARE(f.ImFicha[k]->Top(), f.Shficha[k]->Top() + 45);
+            QCOMPARE(f.ImFicha[k]->Width(), f.Shficha[k]->Width() - 120);
+            QCOMPARE(f.ImFicha[k]->Height(), f.Shficha[k]->Height() - 120);
+        }
+        QCOMPARE(int(veces.size()), n / 2);
+        for (const auto& [foto, cuantas] : veces)
+            QVERIFY2(cuantas == 2, qPrintable(QString::number(foto)));
+        // Row by row from the top left.
+        QCOMPARE(f.Shficha[1]->Left(), 120.f);
+        QCOMPARE(f.Shficha[1]->Top(), 525.f);
+        QVERIFY(f.Shficha[2]->Left() > f.Shficha[1]->Left());
+        QVERIFY(!f.ImFicha[0]->isVisible() && !f.Shficha[0]->isVisible());
+    }
+
+    void detenerQuitaLasCartasYSePuedeVolverARepartir()
+    {
+        Mesa m;
+        m.Jugar(6);
+        QPointer<Imagen> carta = m->ImFicha[1];
+        m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QVERIFY(carta.isNull());
+        QCOMPARE(m->NumFichas(), int16_t(0));
+        QCOMPARE(m->Shficha.size(), size_t(1));
+        m->QuitarFichas(); // on an empty board: nothing
+        QCOMPARE(m->NumFichas(), int16_t(0));
+        m.Jugar(4);
+        QCOMPARE(m->NumFichas(), int16_t(4));
+        // The template keeps the last deal's size.
+        QCOMPARE(m->Shficha[0]->Width(), 7520.f);
+    }
+
+    void unNumeroImparDejaLaMesaVacia()
+    {
+        Mesa m;
+        m.Jugar(7);
+        QCOMPARE(m->NumFichas(), int16_t(0));
+        QVERIFY(!m->Detenido);
+        QVERIFY(m->ImMenu[2]->isVisible());
+        m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QVERIFY(m->Detenido);
+    }
+
+    // Each guard in turn: the click changes nothing but what is listed.
+    void clicsIgnorados_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("arrancaReloj");
+        QTest::newRow("stopped") << "detenido" << false;
+        QTest::newRow("paused") << "pausado" << false;
+        QTest::newRow("pair waiting") << "esperando" << false;
+        QTest::newRow("matched card") << "emparejada" << false;
+        QTest::newRow("same card again") << "misma" << true;
+    }
+    void clicsIgnorados()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, arrancaReloj);
+        Mesa m;
+        FormPrincipal& f = *m;
+        int carta = 1;
+        if (caso != "detenido")
+            m.Jugar(16);
+        if (caso == "pausado") {
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        } else if (caso == "esperando") {
+            f.ImFicha_Click(1);
+            f.ImFicha_Click(int16_t(m.NoPareja(1)));
+            f.TmrTempo->stop();
+            carta = m.Pareja(1);
+        } else if (caso == "emparejada") {
+            f.ImFicha_Click(1);
+            f.ImFicha_Click(int16_t(m.Pareja(1)));
+            f.TmrTempo->stop();
+        } else if (caso == "misma") {
+            f.ImFicha_Click(1);
+            f.TmrTempo->stop();
+        }
+        const int levantadas = f.Levantadas, vistas = f.Vistas, parejas = f.Parejas;
+        const int anterior = f.FichaAnterior;
+        const QImage antes = f.NumFichas() ? f.ImFicha[carta]->Picture() : QImage();
+        f.ImFicha_Click(int16_t(carta));
+        QCOMPARE(int(f.Levantadas), levantadas);
+        QCOMPARE(int(f.Vistas), vistas);
+        QCOMPARE(int(f.Parejas), parejas);
+        QCOMPARE(int(f.FichaAnterior), anterior);
+        if (f.NumFichas())
+            QVERIFY(MismaImagen(f.ImFicha[carta]->Picture(), antes));
+        QCOMPARE(f.TmrTempo->isActive(), arrancaReloj);
+    }
+
+    void partidaPerfecta_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("4") << 4;
+        QTest::newRow("16") << 16;
+        QTest::newRow("50") << 50;
+    }
+    void partidaPerfecta()
+    {
+        QFETCH(int, n);
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(n);
+        QVERIFY(!f.TmrTempo->isActive()); // Play alone does not start the clock
+        f.ImFicha_Click(1);
+        QVERIFY(f.TmrTempo->isActive());
+        QCOMPARE(int(f.FichaAnterior), 1);
+        QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
+        QVERIFY(!MismaImagen(f.ImFicha[1]->Picture(), f.ImFicha[0]->Picture()));
+        const int pareja = m.Pareja(1);
+        f.ImFicha_Click(int16_t(pareja));
+        QCOMPARE(f.Shficha[1]->BackColor(), RojoClaro);
+        QCOMPARE(f.Shficha[pareja]->BackColor(), RojoClaro);
+        QCOMPARE(int(f.FichaAnterior), -1);
+        QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 1"));
+        f.TmrTempo_Timer();
+        m.Resolver();
+
+        QCOMPARE(int(f.Vistas), n / 2);
+        QCOMPARE(int(f.Parejas), n / 2);
+        QCOMPARE(f.LBVistas->Caption(), QString("Vistas = %1").arg(n / 2));
+        for (int k = 1; k <= n; ++k)
+            QCOMPARE(f.Shficha[k]->BackColor(), RojoClaro);
+        // Finished: the clock keeps the final time, only Stop is left.
+        QVERIFY(!f.TmrTempo->isActive());
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 01"));
+        QVERIFY(!f.ImMenu[0]->isVisible());
+        QVERIFY(!f.ImMenu[1]->isVisible());
+        QVERIFY(f.ImMenu[2]->isVisible());
+        QVERIFY(!f.LBPausado->isVisible());
+    }
+
+    void parejaFallidaVuelveAlSegundoTic()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16);
+        const int otra = m.NoPareja(1);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(otra));
+        QCOMPARE(int(f.Vistas), 1);
+        QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
+        QCOMPARE(f.Shficha[otra]->BackColor(), AzulClaro);
+        QVERIFY(f.TmrVoltear->isActive());
+        QVERIFY(!f.LBVoltear->isVisible());
+        QCOMPARE(int(f.FichaVolver1), 1);
+        QCOMPARE(int(f.FichaVolver2), otra);
+
+        f.TmrVoltear_Timer();
+        QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
+        QVERIFY(f.TmrVoltear->isActive());
+        f.TmrVoltear_Timer();
+        QCOMPARE(f.Shficha[1]->BackColor(), Blanco);
+        QCOMPARE(f.Shficha[otra]->BackColor(), Blanco);
+        QVERIFY(MismaImagen(f.ImFicha[1]->Picture(), f.ImFicha[0]->Picture()));
+        QVERIFY(MismaImagen(f.ImFicha[otra]->Picture(), f.ImFicha[0]->Picture()));
+        QVERIFY(!f.TmrVoltear->isActive());
+        QCOMPARE(int(f.TicsVoltear), 0);
+        QCOMPARE(int(f.FichaVolver1), -1);
+        QCOMPARE(int(f.FichaVolver2), -1);
+        // A turned-back card can be played again.
+        f.ImFicha_Click(1);
+        QCOMPARE(int(f.Levantadas), 1);
+    }
+
+    void volteoManual()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16, Qt::ShiftModifier);
+        QVERIFY(f.VolteoManual);
+        const int a = 1, b = m.NoPareja(1);
+        f.ImFicha_Click(a);
+        f.ImFicha_Click(int16_t(b));
+        QVERIFY(f.LBVoltear->isVisible());
+        QVERIFY(!f.TmrVoltear->isActive());
+
+        // Play goes on; a second failed pair takes the waiting one's place.
+        int c = 0, d = 0;
+        for (int i = 1; i <= 16 && !d; ++i)
+            for (int j = i + 1; j <= 16 && !d; ++j)
+                if (i != a && i != b && j != a && j != b && !m.EsPareja(i, j) && !m.EsPareja(i, a) &&
+                    !m.EsPareja(i, b) && !m.EsPareja(j, a) && !m.EsPareja(j, b))
+                    c = i, d = j;
+        QVERIFY(d);
+        f.ImFicha_Click(int16_t(c));
+        f.ImFicha_Click(int16_t(d));
+        QCOMPARE(int(f.FichaVolver1), c);
+        QCOMPARE(int(f.FichaVolver2), d);
+
+        f.LBVoltear_Click();
+        QVERIFY(!f.LBVoltear->isVisible());
+        QCOMPARE(f.Shficha[c]->BackColor(), Blanco);
+        QCOMPARE(f.Shficha[d]->BackColor(), Blanco);
+        // The first pair stays up, light blue, and can still be matched.
+        QCOMPARE(f.Shficha[a]->BackColor(), AzulClaro);
+        QCOMPARE(f.Shficha[b]->BackColor(), AzulClaro);
+        QVERIFY(!MismaImagen(f.ImFicha[a]->Picture(), f.ImFicha[0]->Picture()));
+        f.ImFicha_Click(int16_t(a));
+        f.ImFicha_Click(int16_t(m.Pareja(a)));
+        QCOMPARE(f.Shficha[a]->BackColor(), RojoClaro);
+    }
+
+    void pausaYJugarEligenElModoDeNuevo()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(8, Qt::ControlModifier);
+        QVERIFY(f.VolteoManual);
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QVERIFY(!f.VolteoManual);
+        f.ImMenu_MouseDown(0, Qt::RightButton, Qt::NoModifier);
+        QVERIFY(!f.VolteoManual);
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        f.ImMenu_MouseDown(0, Qt::LeftButton, Qt::AltModifier);
+        QVERIFY(f.VolteoManual);
+    }
+
+    void unaPausaNoDetieneElVolteo()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        f.TmrTempo_Timer();
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QVERIFY(!f.TmrTempo->isActive());
+        QVERIFY(f.TmrVoltear->isActive());
+        f.TmrVoltear_Timer();
+        f.TmrVoltear_Timer();
+        QCOMPARE(f.Shficha[1]->BackColor(), Blanco);
+        f.ImFicha_Click(1); // paused
+        QCOMPARE(int(f.Levantadas), 0);
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        QVERIFY(f.TmrTempo->isActive());
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 01"));
+    }
+
+    void pausaAntesDelPrimerClicArrancaElReloj()
+    {
+        Mesa m;
+        m.Jugar(4);
+        m->ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QVERIFY(!m->TmrTempo->isActive());
+        m->ImMenu_MouseDown(0, Qt::LeftButton, {});
+        QVERIFY(m->TmrTempo->isActive());
+    }
+
+    // Visibility of the icons, labels and arrows in each game state.
+    void estados_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("detenido");
+        QTest::addColumn<bool>("pausado");
+        QTest::addColumn<bool>("reloj");
+        QTest::addColumn<QString>("visibles"); // play pause stop pausado arrows about
+        QTest::newRow("stopped") << "detenido" << true << false << false << "100011";
+        QTest::newRow("dealt") << "repartido" << false << false << false << "011000";
+        QTest::newRow("running") << "jugando" << false << false << true << "011000";
+        QTest::newRow("paused") << "pausado" << false << true << false << "101100";
+        QTest::newRow("finished") << "terminado" << false << false << false << "001000";
+        QTest::newRow("stopped again") << "otra vez" << true << false << false << "100011";
+    }
+    void estados()
+    {
+        QFETCH(QString, estado);
+        QFETCH(bool, detenido);
+        QFETCH(bool, pausado);
+        QFETCH(bool, reloj);
+        QFETCH(QString, visibles);
+        Mesa m;
+        FormPrincipal& f = *m;
+        if (estado != "detenido")
+            m.Jugar(4);
+        if (estado == "jugando" || estado == "pausado")
+            f.ImFicha_Click(1);
+        if (estado == "pausado")
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        if (estado == "terminado" || estado == "otra vez")
+            m.Resolver();
+        if (estado == "otra vez") {
+            f.ImMenu_MouseDown(2, Qt::LeftButton, {});
+            QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 0"));
+            QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 00"));
+            QCOMPARE(f.NumFichas(), int16_t(0));
+        }
+        QCOMPARE(f.Detenido, detenido);
+        QCOMPARE(f.Pausado, pausado);
+        QCOMPARE(f.TmrTempo->isActive(), reloj);
+        const QList<QWidget*> controles{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.LBPausado, f.ImUpDown[0], f.ImAcercade};
+        QString vistos;
+        for (QWidget* w : controles)
+            vistos += w->isVisible() ? '1' : '0';
+        QCOMPARE(vistos, visibles);
+        QCOMPARE(f.ImUpDown[1]->isVisible(), f.ImUpDown[0]->isVisible());
+    }
+
+    void fichaAnteriorSobreviveADetener()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        QCOMPARE(int(f.FichaAnterior), 0);
+        m.Jugar(8);
+        f.ImFicha_Click(3);
+        f.ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QCOMPARE(int(f.FichaAnterior), 3);
+        QCOMPARE(int(f.Levantadas), 0);
+        m.Jugar(8);
+        f.ImFicha_Click(3);
+        QCOMPARE(int(f.Levantadas), 0); // ignored...
+        QVERIFY(f.TmrTempo->isActive()); // ...but the clock started
+        // Once another card is up, the card is an ordinary second card.
+        f.ImFicha_Click(int16_t(m.NoPareja(3)));
+        QCOMPARE(int(f.Levantadas), 1);
+        f.ImFicha_Click(3);
+        QCOMPARE(int(f.Vistas), 1);
+        QCOMPARE(int(f.FichaVolver1), m.NoPareja(3));
+        QCOMPARE(int(f.FichaVolver2), 3);
+    }
+
+    void espacioIluminaLasCartasEnJuego()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(8);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.Pareja(1)));
+        const int arriba = m.NoPareja(1) == m.Pareja(1) ? 2 : m.NoPareja(1);
+        f.ImFicha_Click(int16_t(arriba));
+        QCOMPARE(f.Shficha[arriba]->BackColor(), AzulClaro);
+
+        QTest::keyPress(&f, Qt::Key_Space);
+        for (int k = 0; k <= 8; ++k)
+            QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Amarillo);
+        // X repeats a held key as release and press pairs.
+        QTest::sendKeyEvent(QTest::Release, &f, Qt::Key_Space, ' ', Qt::NoModifier);
+        QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
+        QKeyEvent repeticion(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(&f, &repeticion);
+        QTest::keyPress(&f, Qt::Key_Space);
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QCoreApplication::sendEvent(&f, &suelta);
+        QCOMPARE(f.Shficha[arriba]->BackColor(), Amarillo);
+        QTest::keyRelease(&f, Qt::Key_Space);
+        for (int k = 0; k <= 8; ++k)
+            QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Blanco);
+        // Other keys do nothing; the state of the turn is untouched.
+        QTest::keyClick(&f, Qt::Key_A);
+        QTest::keyClick(&f, Qt::Key_Return);
+        QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
+        QCOMPARE(int(f.FichaAnterior), arriba);
+    }
+
+    void espacioSinCartasPintaLaPlantilla()
+    {
+        Mesa m;
+        m->Form_KeyDown(Qt::Key_Space);
+        QCOMPARE(m->Shficha[0]->BackColor(), Amarillo);
+        m->Form_KeyUp(Qt::Key_Space);
+        m.Jugar(4);
+        QCOMPARE(m->Shficha[3]->BackColor(), Blanco);
+    }
+
+    void parejasAsociadas()
+    {
+        Mesa m(CatalogoAsociado());
+        FormPrincipal& f = *m;
+        f.ParejasAsociadas = true;
+        m.Jugar(8);
+        std::map<int, int> veces;
+        for (int k = 1; k <= 8; ++k) {
+            const QStringList partes = f.ImFicha[k]->Tag.split(',');
+            QCOMPARE(partes.size(), 2);
+            QCOMPARE(partes[1], m.fotos.Image1[partes[0].toInt()].Tag);
+            ++veces[partes[0].toInt()];
+        }
+        QCOMPARE(int(veces.size()), 8); // every photo on exactly one card
+        m.Resolver();
+        QCOMPARE(int(f.Parejas), 4);
+        QCOMPARE(int(f.Vistas), 4);
+        QVERIFY(f.ImMenu[2]->isVisible() && !f.ImMenu[1]->isVisible());
+    }
+
+    void flechas()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        f.ImUpDown_Click(0);
+        QCOMPARE(f.LBNum->Caption(), QString("18"));
+        f.ImUpDown_Click(1);
+        f.ImUpDown_Click(1);
+        QCOMPARE(f.LBNum->Caption(), QString("14"));
+
+        // Held: four ticks only count, then one step a tick, one on release.
+        f.ImUpDown_MouseDown(0, Qt::LeftButton);
+        QVERIFY(f.tmrFlechas->isActive());
+        for (int i = 0; i < 4; ++i)
+            f.tmrFlechas_Timer();
+        QCOMPARE(f.LBNum->Caption(), QString("14"));
+        f.tmrFlechas_Timer();
+        QCOMPARE(f.LBNum->Caption(), QString("16"));
+        f.ImUpDown_MouseUp(0);
+        QVERIFY(!f.tmrFlechas->isActive());
+        QCOMPARE(int(f.ContadorFlechas), 0);
+        f.ImUpDown_Click(0);
+        QCOMPARE(f.LBNum->Caption(), QString("18"));
+
+        f.ImUpDown_MouseDown(1, Qt::RightButton);
+        QVERIFY(!f.tmrFlechas->isActive());
+
+        // Held for a long time the counter stays put and the count wraps.
+        f.LBNum->setCaption("6");
+        f.ImUpDown_MouseDown(1, Qt::LeftButton);
+        for (int i = 0; i < 40000; ++i)
+            f.tmrFlechas_Timer();
+        QCOMPARE(int(f.ContadorFlechas), 5);
+        f.ImUpDown_MouseUp(1);
+        // 39996 steps down over the 24 counts is 12 steps back: 6 → 30.
+        QCOMPARE(f.LBNum->Caption(), QString("30"));
+    }
+
+    void flechasConElRatonReal()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        QTest::mouseClick(f.ImUpDown[0], Qt::LeftButton);
+        QCOMPARE(f.LBNum->Caption(), QString("18"));
+        QTest::mouseClick(f.ImUpDown[1], Qt::RightButton);
+        QCOMPARE(f.LBNum->Caption(), QString("16"));
+        QVERIFY(!f.tmrFlechas->isActive());
+    }
+
+    void editor()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        f.LBNum_DblClick();
+        QVERIFY(f.TB->isVisible());
+        QCOMPARE(f.TB->text(), QString());
+        QCOMPARE(f.TB->Left(), f.LBNum->Left() + f.FrScore->Left());
+        QCOMPARE(f.TB->Top(), f.LBNum->Top() + f.FrScore->Top());
+        for (QWidget* w : {static_cast<QWidget*>(f.ImMenu[0]), static_cast<QWidget*>(f.ImUpDown[0]),
+                           static_cast<QWidget*>(f.ImUpDown[1]), static_cast<QWidget*>(f.ImAcercade)})
+            QVERIFY(!w->isVisible());
+
+        QTest::keyClicks(f.TB, "7");
+        QTest::keyClick(f.TB, Qt::Key_Return);
+        QVERIFY(f.TB->isVisible());
+        QCOMPARE(f.TB->selectedText(), QString("7"));
+        QTest::keyClicks(f.TB, "x5"); // the letter is dropped, the digit replaces the selection
+        QCOMPARE(f.TB->text(), QString("5"));
+        QTest::keyClick(f.TB, Qt::Key_Backspace);
+        QTest::keyClicks(f.TB, "012");
+        QCOMPARE(f.TB->text(), QString("012")); // at most three characters
+        QTest::keyClick(f.TB, Qt::Key_Enter);
+        QCOMPARE(f.LBNum->Caption(), QString("12"));
+        QVERIFY(!f.TB->isVisible());
+        QVERIFY(f.ImMenu[0]->isVisible() && f.ImUpDown[0]->isVisible() && f.ImAcercade->isVisible());
+        QVERIFY(!f.ImMenu[1]->isVisible() && !f.ImMenu[2]->isVisible());
+
+        // A letter may come first; then Enter does nothing and letters drop.
+        f.LBNum_DblClick();
+        QTest::keyClicks(f.TB, "ab");
+        QCOMPARE(f.TB->text(), QString("a"));
+        QTest::keyClick(f.TB, Qt::Key_Return);
+        QVERIFY(f.TB->isVisible());
+        QCOMPARE(f.TB->text(), QString("a"));
+        QTest::keyClick(f.TB, Qt::Key_Escape);
+        QVERIFY(f.TB->isVisible());
+    }
+
+    void elEditorNoSeAbreDuranteLaPartida()
+    {
+        Mesa m;
+        m.Jugar(4);
+        m->LBNum_DblClick();
+        QVERIFY(!m->TB->isVisible());
+        m->ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QTest::mouseDClick(m->LBNum, Qt::LeftButton);
+        QVERIFY(!m->TB->isVisible());
+    }
+
+    void elRelojCuentaTicsYSeCongelaEnPausa()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(4);
+        f.ImFicha_Click(1);
+        for (int i = 0; i < 6542; ++i)
+            f.TmrTempo_Timer();
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 42"));
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        f.TmrTempo_Timer();
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 43"));
+        QCOMPARE(f.TmrTempo->interval(), 10);
+        QCOMPARE(f.TmrTempo->timerType(), Qt::PreciseTimer);
+    }
+};
+
+QTEST_MAIN(TstPartida)
 #include "tst_partida.moc"

@@ -1,0 +1,70 @@
+// A main window at 1024 × 768 on the offscreen platform, and helpers that
+// play it the way a player would.
+#pragma once
+
+#include "pictures/FormFotos.h"
+#include "window/FormPrincipal.h"
+
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+struct Mesa {
+    explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
+        : fotos(std::move(catalogo))
+        , form(std::make_unique<FormPrincipal>(fotos))
+    {
+        form->Motor.seed(2024);
+        form->resize(tamano);
+        form->show();
+    }
+
+    FormPrincipal& operator*() { return *form; }
+    FormPrincipal* operator->() { return form.get(); }
+
+    void Jugar(int cartas, Qt::KeyboardModifiers teclas = Qt::NoModifier)
+    {
+        form->LBNum->setCaption(QString::number(cartas));
+        form->ImMenu_MouseDown(0, Qt::LeftButton, teclas);
+    }
+
+    // The photo a card carries, read from its Tag.
+    int Foto(int i) const { return form->ImFicha[i]->Tag.section(QLatin1Char(','), 0, 0).toInt(); }
+
+    int Pareja(int i) const
+    {
+        for (int j = 1; j <= form->NumFichas(); ++j)
+            if (j != i && EsPareja(i, j))
+                return j;
+        return -1;
+    }
+
+    int NoPareja(int i) const
+    {
+        for (int j = 1; j <= form->NumFichas(); ++j)
+            if (j != i && !EsPareja(i, j))
+                return j;
+        return -1;
+    }
+
+    bool EsPareja(int i, int j) const
+    {
+        if (!form->ParejasAsociadas)
+            return Foto(i) == Foto(j);
+        return fotos.Image1[Foto(i)].Tag == fotos.Image1[Foto(j)].Tag;
+    }
+
+    // Every pair found, one turn each.
+    void Resolver()
+    {
+        for (int i = 1; i <= form->NumFichas(); ++i)
+            if (form->Shficha[i]->BackColor() != RojoClaro) {
+                form->ImFicha_Click(int16_t(i));
+                form->ImFicha_Click(int16_t(Pareja(i)));
+            }
+    }
+
+    FormFotos fotos;
+    std::unique_ptr<FormPrincipal> form;
+};
