@@ -1,4 +1,280 @@
+#include "formulario.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(T)
+
+namespace {
+
+struct Fila {
+    QWidget* control;
+    RectTwips geo;
+    QString texto;
+};
+
+RectTwips GeometriaDe(QWidget* w)
+{
+    if (auto* x = dynamic_cast<Imagen*>(w))
+        return x->Geometria();
+    if (auto* x = dynamic_cast<Etiqueta*>(w))
+        return x->Geometria();
+    if (auto* x = dynamic_cast<Forma*>(w))
+        return x->Geometria();
+    if (auto* x = dynamic_cast<CajaTexto*>(w))
+        return x->Geometria();
+    if (auto* x = dynamic_cast<Marco*>(w))
+        return x->Geometria();
+    return {};
+}
+
+QString TextoDe(QWidget* w)
+{
+    if (auto* x = dynamic_cast<Etiqueta*>(w))
+        return x->Caption();
+    if (auto* x = dynamic_cast<CajaTexto*>(w))
+        return x->text();
+    return {};
+}
+
+QWidget* Control(FormPrincipal& f, const QString& nombre)
+{
+    const std::map<QString, QWidget*> controles{
+        {"TB", f.TB}, {"FrScore", f.FrScore}, {"ImUpDown(1)", f.ImUpDown[1]}, {"ImUpDown(0)", f.ImUpDown[0]},
+        {"LBNumTit", f.LBNumTit}, {"LBNum", f.LBNum}, {"LBTempo", f.LBTempo}, {"LBVistas", f.LBVistas},
+        {"LBVoltear", f.LBVoltear}, {"ImAcercade", f.ImAcercade}, {"LBPausado", f.LBPausado},
+        {"ImMenu(2)", f.ImMenu[2]}, {"ImMenu(0)", f.ImMenu[0]}, {"ImFicha(0)", f.ImFicha[0]},
+        {"Shficha(0)", f.Shficha[0]}, {"ImCerrar", f.ImCerrar}, {"ImMenu(1)", f.ImMenu[1]},
+    };
+    return controles.at(nombre);
+}
+
+bool TieneMano(QWidget* w)
+{
+    return w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::BitmapCursor &&
+           w->cursor().hotSpot() == QPoint(12, 1) && w->cursor().pixmap().size() == QSize(32, 32);
+}
+
+} // namespace
+
+class TstVentana : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Every control as it is before the window is first shown.
+    void controles_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QList<float>>("geo");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("ayuda");
+        QTest::addColumn<bool>("mano");
+        using G = QList<float>;
+        QTest::newRow("TB") << "TB" << G{3000, 1200, 495, 285} << false << "100" << "" << false;
+        QTest::newRow("FrScore") << "FrScore" << G{1680, 0, 3975, 375} << false << "" << "" << false;
+        QTest::newRow("ImUpDown(1)") << "ImUpDown(1)" << G{0, 240, 240, 120} << true << "" << "" << true;
+        QTest::newRow("ImUpDown(0)") << "ImUpDown(0)" << G{0, 120, 240, 120} << true << "" << "" << true;
+        QTest::newRow("LBNumTit") << "LBNumTit" << G{220, 120, 495, 255} << true << "Nº =" << "" << false;
+        QTest::newRow("LBNum") << "LBNum" << G{700, 120, 375, 255} << true << "16" << "Doble Click para editar "
+                               << true;
+        QTest::newRow("LBTempo") << "LBTempo" << G{2400, 120, 1575, 255} << true << "00h 00m 00s 00"
+                                 << "Click para ir al salón de la fama" << true;
+        QTest::newRow("LBVistas") << "LBVistas" << G{1200, 120, 1215, 255} << true << "Vistas = 0" << "" << false;
+        QTest::newRow("LBVoltear") << "LBVoltear" << G{960, 120, 1215, 255} << false << "siguiente"
+                                   << "click para voltear las cartas" << true;
+        QTest::newRow("ImAcercade") << "ImAcercade" << G{5640, 120, 240, 240} << true << "" << "Acerca de Tolvin"
+                                    << true;
+        QTest::newRow("LBPausado") << "LBPausado" << G{80, 330, 855, 255} << false << "Pausado" << "" << false;
+        QTest::newRow("ImMenu(2)") << "ImMenu(2)" << G{480, 120, 240, 240} << false << "" << "Detener Juego" << true;
+        QTest::newRow("ImMenu(0)") << "ImMenu(0)" << G{120, 120, 240, 240} << true << "" << "Jugar" << true;
+        QTest::newRow("ImFicha(0)") << "ImFicha(0)" << G{165, 570, 1820, 1360} << false << "" << "" << true;
+        QTest::newRow("Shficha(0)") << "Shficha(0)" << G{120, 525, 1920, 1455} << false << "" << "" << false;
+        QTest::newRow("ImCerrar") << "ImCerrar" << G{6000, 120, 255, 255} << true << "" << "Cerrar" << true;
+        QTest::newRow("ImMenu(1)") << "ImMenu(1)" << G{120, 120, 240, 240} << false << "" << "Pausar Juego" << true;
+    }
+    void controles()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QList<float>, geo);
+        QFETCH(bool, visible);
+        QFETCH(QString, texto);
+        QFETCH(QString, ayuda);
+        QFETCH(bool, mano);
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        QWidget* w = Control(f, nombre);
+        const RectTwips g = GeometriaDe(w);
+        QCOMPARE((QList<float>{g.Left, g.Top, g.Width, g.Height}), geo);
+        QCOMPARE(w->geometry(), APixeles(g));
+        QCOMPARE(!w->isHidden(), visible);
+        QCOMPARE(TextoDe(w), texto);
+        QCOMPARE(w->toolTip(), ayuda);
+        QCOMPARE(TieneMano(w), mano);
+        if (!mano)
+            QVERIFY(!w->testAttribute(Qt::WA_SetCursor) || w == f.TB);
+    }
+
+    void estiloDeLasEtiquetas()
+    {
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        for (Etiqueta* lb : {f.LBNumTit, f.LBNum, f.LBTempo, f.LBVistas, f.LBVoltear, f.LBPausado}) {
+            QCOMPARE(lb->ForeColor(), AzulClaro);
+            QCOMPARE(lb->font().family(), QString("Arial"));
+            QVERIFY(lb->font().bold());
+            QCOMPARE(lb->font().pixelSize(), lb == f.LBPausado ? 11 : 13);
+        }
+        QCOMPARE(f.TB->maxLength(), 3);
+        QCOMPARE(f.TB->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(f.TB->palette().color(QPalette::Text), QColor(128, 128, 255));
+        QCOMPARE(f.Shficha[0]->BackColor(), CaraDeBoton);
+        QVERIFY(f.ImFicha[0]->Stretch && f.ImCerrar->Stretch && !f.ImMenu[0]->Stretch);
+        QVERIFY(f.ImFicha[0]->Picture().isNull());
+        // Pictures drawn at their own size.
+        QCOMPARE(f.ImMenu[0]->Picture().size(), QSize(16, 16));
+        QCOMPARE(f.ImUpDown[0]->Picture().size(), QSize(16, 8));
+        QCOMPARE(f.ImCerrar->Picture().size(), QSize(16, 16));
+        QVERIFY(f.ImCerrar->Picture().hasAlphaChannel());
+    }
+
+    // Top of the stack first; the text box and the score strip above all.
+    void ordenDeApilado()
+    {
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        const QList<QWidget*> esperado{f.TB,         f.FrScore,   f.LBVoltear, f.ImAcercade, f.LBPausado,
+                                       f.ImMenu[2],  f.ImMenu[0], f.ImFicha[0], f.Shficha[0], f.ImCerrar,
+                                       f.ImMenu[1]};
+        QList<QWidget*> pila;
+        for (QObject* o : f.children())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                pila.prepend(w);
+        QCOMPARE(pila, esperado);
+        QList<QWidget*> marco;
+        for (QObject* o : f.FrScore->children())
+            marco.prepend(qobject_cast<QWidget*>(o));
+        QCOMPARE(marco, (QList<QWidget*>{f.ImUpDown[1], f.ImUpDown[0], f.LBNumTit, f.LBNum, f.LBTempo, f.LBVistas}));
+    }
+
+    void reglaDeDisposicion_data()
+    {
+        QTest::addColumn<int>("pixeles");
+        QTest::addColumn<float>("cerrar");
+        QTest::addColumn<float>("acercade");
+        QTest::addColumn<float>("marcador");
+        QTest::newRow("1024 px") << 1024 << 15005.f << 14565.f << 10490.f;
+        QTest::newRow("1280 px") << 1280 << 18845.f << 18405.f << 14330.f;
+        QTest::newRow("narrow") << 200 << 2645.f << 2205.f << -1870.f;
+    }
+    void reglaDeDisposicion()
+    {
+        QFETCH(int, pixeles);
+        QFETCH(float, cerrar);
+        QFETCH(float, acercade);
+        QFETCH(float, marcador);
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        // The strip never shows at its design place.
+        QVERIFY(f.FrScore->isHidden());
+        f.resize(pixeles, 600);
+        f.show();
+        QCOMPARE(f.ImCerrar->Left(), cerrar);
+        QCOMPARE(f.ImAcercade->Left(), acercade);
+        QCOMPARE(f.FrScore->Left(), marcador);
+        QCOMPARE(f.ImCerrar->Top(), 120.f);
+        QCOMPARE(f.ImAcercade->Top(), 120.f);
+        QCOMPARE(f.FrScore->Top(), 0.f);
+        QVERIFY(f.FrScore->isVisible());
+        // Nothing else moves.
+        QCOMPARE(f.ImMenu[0]->Left(), 120.f);
+        QCOMPARE(f.LBVoltear->Left(), 960.f);
+    }
+
+    void estadoInicial()
+    {
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        QCOMPARE(int(f.NumFotos), 50);
+        QVERIFY(!f.ParejasAsociadas);
+        QVERIFY(!f.VolteoManual);
+        QCOMPARE(int(f.FotoPrimera), -1);
+        QCOMPARE(int(f.Levantadas) + f.Vistas + f.Parejas + f.TicsVoltear, 0);
+        QVERIFY(f.Detenido && !f.Pausado);
+        QCOMPARE(int(f.FichaVolver1), -1);
+        QCOMPARE(int(f.FichaVolver2), -1);
+        QCOMPARE(int(f.Horas) + f.Minutos + f.Segundos + f.Decimas + f.Centesimas, 0);
+        QCOMPARE(int(f.FichaAnterior), 0);
+        QCOMPARE(f.NumFichas(), int16_t(0));
+        for (QTimer* t : {f.TmrTempo, f.TmrVoltear, f.tmrFlechas})
+            QVERIFY(!t->isActive());
+        QCOMPARE(f.TmrVoltear->interval(), 1000);
+        QCOMPARE(f.tmrFlechas->interval(), 500);
+    }
+
+    void reiniciarSoloTocaElEstado()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(4, Qt::ShiftModifier);
+        f.ImFicha_Click(2);
+        f.TmrTempo_Timer();
+        f.LBVistas->setCaption("Vistas = 7");
+        f.ReiniciarPartida();
+        QVERIFY(f.Detenido);
+        QCOMPARE(int(f.Levantadas), 0);
+        QCOMPARE(int(f.Centesimas), 0);
+        // Labels, timers, cards and the turn's first card are left alone.
+        QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 7"));
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 01"));
+        QVERIFY(f.TmrTempo->isActive());
+        QCOMPARE(f.NumFichas(), int16_t(4));
+        QCOMPARE(int(f.FichaAnterior), 2);
+        QVERIFY(f.VolteoManual);
+        QCOMPARE(int(f.NumFotos), 50);
+    }
+
+    void numFotosSigueAlCatalogo()
+    {
+        FormFotos pocas;
+        for (int n = 0; n <= 12; ++n)
+            pocas.Image1.push_back(Foto::DeImagen(QImage(240, 170, QImage::Format_RGB32)));
+        FormPrincipal f(pocas);
+        QCOMPARE(int(f.NumFotos), 12);
+        f.LBNum->setCaption("12");
+        f.ImUpDown_Click(0);
+        QCOMPARE(f.LBNum->Caption(), QString("4"));
+    }
+
+    void ventanaNegraSinMarcoQueLlenaLaPantalla()
+    {
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        QCOMPARE(f.windowTitle(), QString("Tolvin"));
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(f.palette().color(QPalette::Window), QColor(Qt::black));
+        QVERIFY(f.autoFillBackground());
+        const QList<QSize> tamanos = f.windowIcon().availableSizes();
+        for (int lado : {16, 32, 48, 256})
+            QVERIFY(tamanos.contains(QSize(lado, lado)));
+        f.MostrarMaximizada();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.geometry(), f.screen()->availableGeometry());
+        QVERIFY(f.FrScore->isVisible());
+        QCOMPARE(f.ImCerrar->Left(), f.width() * 15.f - 255 - 100);
+    }
+
+    void cerrarTerminaElPrograma()
+    {
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        f.show();
+        int salida = -1;
+        QTimer::singleShot(0, &f, [&] { QTest::mouseClick(f.ImCerrar, Qt::LeftButton); });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+        salida = QCoreApplication::exec();
+        QCOMPARE(salida, 0);
+        QVERIFY(!f.isVisible());
+    }
+};
+
+QTEST_MAIN(TstVentana)
 #include "tst_ventana.moc"
