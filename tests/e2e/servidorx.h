@@ -1,0 +1,117 @@
+// The real game under an X server of its own, driven with xdotool and
+// watched through screenshots: only a real server shows maximizing, the
+// single-instance start and real mouse input.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class ServidorX {
+public:
+    static constexpr int Ancho = 1024;
+    static constexpr int Alto = 768;
+
+    bool Arrancar()
+    {
+        // The first display number without a socket; Xvfb itself refuses a
+        // taken one, and then the next is tried.
+        for (int n = 90 + QCoreApplication::applicationPid() % 50; n < 200; ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            pantalla = QStringLiteral(":%1").arg(n);
+            xvfb = std::make_unique<QProcess>();
+            xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            xvfb->start(QStringLiteral("Xvfb"), {pantalla, QStringLiteral("-screen"), QStringLiteral("0"),
+                                                 QStringLiteral("%1x%2x24").arg(Ancho).arg(Alto),
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!xvfb->waitForStarted(5000))
+                return false;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QTest::qWaitFor([&] { return QFile::exists(socket) || xvfb->state() != QProcess::Running; }, 10000) &&
+                xvfb->state() == QProcess::Running && Ejecutar({QStringLiteral("xdpyinfo")}).contains("dimensions"))
+                return true;
+            xvfb->kill();
+            xvfb->waitForFinished();
+        }
+        return false;
+    }
+
+    ~ServidorX()
+    {
+        if (xvfb) {
+            xvfb->terminate();
+            xvfb->waitForFinished(5000);
+        }
+    }
+
+    QProcessEnvironment Entorno() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), pantalla);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tiempoDeEjecucion.path());
+        return env;
+    }
+
+    QByteArray Ejecutar(const QStringList& orden, int espera = 15000) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(Entorno());
+        p.start(orden.first(), orden.mid(1));
+        p.waitForFinished(espera);
+        return p.readAllStandardOutput();
+    }
+
+    QImage Captura() const
+    {
+        return QImage::fromData(Ejecutar({QStringLiteral("import"), QStringLiteral("-window"), QStringLiteral("root"),
+                                          QStringLiteral("png:-")}),
+                                "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    void Clic(QPoint p) const
+    {
+        Ejecutar({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(p.x()),
+                  QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Waits until the game's window is on screen; returns its X id.
+    QString EsperarVentana() const
+    {
+        QString id;
+        const bool visible = QTest::qWaitFor(
+            [&] {
+                id = QString::fromLatin1(Ejecutar({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                   QStringLiteral("^Tolvin$")}))
+                         .trimmed();
+                return !id.isEmpty();
+            },
+            20000);
+        return visible ? id.section(QLatin1Char('\n'), 0, 0) : QString();
+    }
+
+    std::unique_ptr<QProcess> ArrancarJuego() const
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(Entorno());
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QStringLiteral(TOLVIN_BINARIO), {});
+        p->waitForStarted();
+        return p;
+    }
+
+    QString pantalla;
+
+private:
+    std::unique_ptr<QProcess> xvfb;
+    QTemporaryDir tiempoDeEjecucion;
+};

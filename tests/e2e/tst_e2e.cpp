@@ -1,0 +1,217 @@
+#include "e2e/servidorx.h"
+#include "game/reparto.h"
+#include "window/controles.h"
+
+#include <QTest>
+
+namespace {
+
+// Where the layout puts things on a 1024 × 768 screen (15360 twips wide).
+const QRect Cerrar = APixeles({15005, 120, 255, 255});
+const QRect Acercade = APixeles({14565, 120, 240, 240});
+const QRect Marcador = APixeles({10490, 0, 3975, 375});
+const QRect FlechaArriba = APixeles({10490, 120, 240, 120});
+const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
+const QRect Reloj = APixeles({10490 + 2400, 120, 1575, 255});
+const QRect Jugar = APixeles({120, 120, 240, 240});
+const QRect Detener = APixeles({480, 120, 240, 240});
+
+int NoNegros(const QImage& im, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(im.pixel(x, y)) > 24)
+                ++n;
+    return n;
+}
+
+bool Cerca(QRgb a, QRgb b, int tolerancia = 12)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerancia && qAbs(qGreen(a) - qGreen(b)) <= tolerancia &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerancia;
+}
+
+// Mean difference of two screen areas, 0 to 255. Cards of one deal may
+// differ by a pixel in size, so both are first brought to a common one.
+double Diferencia(QImage a, QImage b)
+{
+    if (a.size() != b.size()) {
+        const QSize comun = a.size().boundedTo(b.size());
+        a = a.scaled(comun, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        b = b.scaled(comun, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    double suma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            suma += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return suma / (3.0 * a.width() * a.height());
+}
+
+bool Iguales(const QImage& a, const QImage& b)
+{
+    return Diferencia(a, b) < 4;
+}
+
+} // namespace
+
+class TstE2E : public QObject {
+    Q_OBJECT
+
+    ServidorX x;
+    std::unique_ptr<QProcess> juego;
+
+    void Arrancar()
+    {
+        juego = x.ArrancarJuego();
+        QVERIFY(!x.EsperarVentana().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 10000));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(x.Arrancar(), "Xvfb did not start"); }
+
+    void cleanup()
+    {
+        if (juego && juego->state() != QProcess::NotRunning) {
+            juego->kill();
+            juego->waitForFinished();
+        }
+        juego.reset();
+    }
+
+    void laVentanaCubreLaPantalla()
+    {
+        juego = x.ArrancarJuego();
+        const QString id = x.EsperarVentana();
+        QVERIFY(!id.isEmpty());
+        const QString info = QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", id}));
+        QVERIFY2(info.contains(QRegularExpression("Absolute upper-left X:\\s+0\\n")), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression("Absolute upper-left Y:\\s+0\\n")));
+        QVERIFY(info.contains(QRegularExpression("Width: 1024\\n")));
+        QVERIFY(info.contains(QRegularExpression("Height: 768\\n")));
+        QVERIFY(info.contains("Map State: IsViewable"));
+        // Motif hints: decorations flag set, no decorations at all.
+        const QString motif = QString::fromLatin1(x.Ejecutar({"xprop", "-id", id, "_MOTIF_WM_HINTS"}));
+        QVERIFY2(QRegularExpression("= 0x[0-9a-f]*[2367abef], 0x[0-9a-f]+, 0x0,").match(motif).hasMatch(),
+                 qPrintable(motif));
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 10000));
+
+        const QImage im = x.Captura();
+        QCOMPARE(im.size(), QSize(1024, 768));
+        // Black everywhere below the row of controls, and between its parts.
+        QCOMPARE(NoNegros(im, QRect(0, 40, 1024, 728)), 0);
+        QCOMPARE(NoNegros(im, QRect(Jugar.right() + 1, 0, Marcador.left() - Jugar.right() - 1, 30)), 0);
+        QCOMPARE(NoNegros(im, QRect(Acercade.right() + 1, 0, Cerrar.left() - Acercade.right() - 1, 30)), 0);
+        QCOMPARE(NoNegros(im, QRect(Cerrar.right() + 1, 0, 1024 - Cerrar.right() - 1, 30)), 0);
+        QVERIFY(NoNegros(im, Jugar) > 20);
+        QCOMPARE(NoNegros(im, Detener), 0);
+        // The close icon is a light blue square with a see-through X.
+        QVERIFY(NoNegros(im, Cerrar) > 100);
+        QVERIFY(Cerca(im.pixel(Cerrar.left() + 3, Cerrar.center().y()), qRgb(142, 142, 255), 40));
+        QCOMPARE(NoNegros(im, QRect(Cerrar.center(), QSize(1, 1))), 0);
+        QVERIFY(NoNegros(im, Acercade) > 20);
+        // The strip starts with the count arrows at its left edge.
+        QVERIFY(NoNegros(im, FlechaArriba) > 10);
+        QVERIFY(NoNegros(im, FlechaAbajo) > 10);
+        QVERIFY(NoNegros(im, Reloj) > 20);
+    }
+
+    void unaSegundaInstanciaTerminaEnSeguida()
+    {
+        Arrancar();
+        auto segunda = x.ArrancarJuego();
+        QVERIFY(segunda->waitForFinished(10000));
+        QCOMPARE(segunda->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda->exitCode(), 0);
+        QCOMPARE(juego->state(), QProcess::Running);
+        const QByteArray ventanas =
+            x.Ejecutar({"xdotool", "search", "--onlyvisible", "--name", "^Tolvin$"}).trimmed();
+        QCOMPARE(ventanas.count('\n'), 0);
+        QVERIFY(NoNegros(x.Captura(), FlechaArriba) > 0);
+    }
+
+    void elIconoDeCerrarTerminaElPrograma()
+    {
+        Arrancar();
+        x.Clic(Cerrar.center());
+        QVERIFY(juego->waitForFinished(10000));
+        QCOMPARE(juego->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(juego->exitCode(), 0);
+        // The lock went with it: the game starts again.
+        Arrancar();
+        QCOMPARE(juego->state(), QProcess::Running);
+    }
+
+    // A whole game of four cards, found from what the screen shows.
+    void partidaDeCuatroCartas()
+    {
+        Arrancar();
+        const QImage relojACero = x.Captura().copy(Reloj);
+        for (int i = 0; i < 6; ++i) // 16 down to 4
+            x.Clic(FlechaAbajo.center());
+        x.Clic(Jugar.center());
+
+        const auto reparto = CalcularReparto(4, 15360, 11520, 120, 525);
+        QVERIFY(reparto);
+        QList<QRect> caras, marcos;
+        for (const QPointF& p : reparto->marcos) {
+            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
+            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
+                               float(reparto->alto) - 120});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras[3]) > 1000; }, 10000));
+        const QImage dorso = x.Captura().copy(caras[0]);
+        for (const QRect& r : caras)
+            QVERIFY(Iguales(x.Captura().copy(r), dorso));
+
+        auto voltear = [&](int k) {
+            x.Clic(caras[k].center());
+            QImage cara;
+            const bool vuelta = QTest::qWaitFor(
+                [&] {
+                    cara = x.Captura().copy(caras[k]);
+                    return !Iguales(cara, dorso);
+                },
+                10000);
+            return vuelta ? cara : QImage();
+        };
+        auto esperarDorso = [&](int k) {
+            return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
+        };
+
+        const QImage c0 = voltear(0);
+        const QImage c1 = voltear(1);
+        QVERIFY(!c0.isNull() && !c1.isNull());
+        QVERIFY(Diferencia(x.Captura().copy(Reloj), relojACero) > 0);
+        if (Iguales(c0, c1)) {
+            voltear(2);
+            voltear(3);
+        } else {
+            // A failed pair goes face down by itself after two ticks.
+            QVERIFY(esperarDorso(0));
+            QVERIFY(esperarDorso(1));
+            const QImage c2 = voltear(2);
+            voltear(Iguales(c2, c0) ? 0 : 1);
+            voltear(Iguales(c2, c0) ? 1 : 0);
+            voltear(3);
+        }
+
+        QVERIFY(QTest::qWaitFor(
+            [&] { return NoNegros(x.Captura(), Jugar) == 0 && NoNegros(x.Captura(), Detener) > 20; }, 10000));
+        const QImage fin = x.Captura();
+        for (const QRect& m : marcos)
+            QVERIFY(Cerca(fin.pixel(m.left() + 1, m.center().y()), qRgb(255, 128, 128)));
+        // The clock keeps the final time.
+        const QImage reloj = fin.copy(Reloj);
+        QVERIFY(Diferencia(reloj, relojACero) > 0);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(Iguales(x.Captura().copy(Reloj), reloj));
+        QCOMPARE(Diferencia(x.Captura().copy(Reloj), reloj), 0.0);
+    }
+};
+
+QTEST_MAIN(TstE2E)
+#include "tst_e2e.moc"
