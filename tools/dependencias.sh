@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are still missing: those to build and play
+# the game, and with --pruebas also those the test suite drives the game with.
+set -euo pipefail
+
+paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
+if [[ ${1:-} == --pruebas ]]; then
+  paquetes+=(xvfb xdotool imagemagick x11-utils)
+fi
+
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+((${#faltan[@]})) || exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Instalando: ${faltan[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${faltan[@]}" >/dev/null
