@@ -486,9 +486,16 @@ private Q_SLOTS:
         FormPrincipal& f = *m;
         QTest::mouseClick(f.ImUpDown[0], Qt::LeftButton);
         QCOMPARE(f.LBNum->Caption(), QString("18"));
+        // The right button neither clicks nor repeats.
         QTest::mouseClick(f.ImUpDown[1], Qt::RightButton);
-        QCOMPARE(f.LBNum->Caption(), QString("16"));
+        QCOMPARE(f.LBNum->Caption(), QString("18"));
         QVERIFY(!f.tmrFlechas->isActive());
+        // Pressed here, released elsewhere: no click, but the repeat stops.
+        QTest::mousePress(f.ImUpDown[1], Qt::LeftButton);
+        QVERIFY(f.tmrFlechas->isActive());
+        QTest::mouseRelease(f.ImUpDown[1], Qt::LeftButton, {}, QPoint(-5, -5));
+        QVERIFY(!f.tmrFlechas->isActive());
+        QCOMPARE(f.LBNum->Caption(), QString("18"));
     }
 
     void editor()

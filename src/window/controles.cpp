@@ -64,7 +64,7 @@ void Imagen::mouseReleaseEvent(QMouseEvent* e)
 {
     // A handler may delete this control (the board is rebuilt on Play).
     QPointer<Imagen> yo(this);
-    const bool eraClick = pulsada && rect().contains(e->position().toPoint());
+    const bool eraClick = pulsada && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pulsada = false;
     Q_EMIT MouseUp(e->button());
     if (yo && eraClick)
@@ -111,17 +111,18 @@ void Etiqueta::mousePressEvent(QMouseEvent*)
 
 void Etiqueta::mouseReleaseEvent(QMouseEvent* e)
 {
-    const bool eraClick = pulsada && rect().contains(e->position().toPoint());
+    const bool eraClick = pulsada && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pulsada = false;
     if (eraClick)
         Q_EMIT Click();
 }
 
-void Etiqueta::mouseDoubleClickEvent(QMouseEvent*)
+void Etiqueta::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The second press of a double click is not a click of its own.
     pulsada = false;
-    Q_EMIT DblClick();
+    if (e->button() == Qt::LeftButton)
+        Q_EMIT DblClick();
 }
 
 Forma::Forma(QWidget* padre)

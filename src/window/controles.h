@@ -69,6 +69,7 @@ using Marco = EnTwips<QWidget>;
 
 // A picture control. Without Stretch it shows its picture at the picture's
 // own size from the top-left corner; with Stretch it fills the control.
+// Any button presses it; only the left button clicks it, on release over it.
 class Imagen : public EnTwips<QWidget> {
     Q_OBJECT
 public:
