@@ -1,0 +1,655 @@
+// Dibuja los gráficos propios del juego: el dorso de las cartas, los iconos
+// de la ventana, el cursor de mano, el icono de la aplicación y la tarjeta
+// de «Acerca de».
+//
+// Uso: generar_dibujos DIRECTORIO
+//
+// Todo sale de código y de números fijos (ni azar ni fecha), así que volver
+// a ejecutarlo produce exactamente los mismos ficheros.
+
+#include <QColor>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QSet>
+#include <QTransform>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const QColor kAzulOscuro(24, 38, 128);
+const QColor kAzulIcono(70, 110, 255);
+
+// ---------------------------------------------------------------------------
+// El lagarto
+//
+// La figura sale del teselado hexagonal clásico con giros de 120°: se
+// deforman los lados V0V1, V2V3 y V4V5 del hexágono y cada uno se copia,
+// girado 120° alrededor de su vértice «par», sobre el lado vecino.  Lo que
+// sobresale de un lado entra en el otro, y por eso las piezas encajan sin
+// huecos al girar copias alrededor de V0, V2 y V4.
+//
+// Las curvas libres se dan en el sistema del propio lado: t avanza de un
+// vértice al siguiente (0..1) y n es la separación hacia fuera del hexágono,
+// ambas en unidades del lado.  Con ellas se reparten cabeza, patas y cola.
+
+struct PuntoLado {
+    double t;
+    double n;
+};
+
+// Del vértice V0 a V1: el cuello (entra) y la pata delantera izquierda.
+const std::vector<PuntoLado> kCurvaCuelloPata = {
+    {0.00, 0.00},  {0.03, -0.12}, {0.12, -0.26}, {0.26, -0.30}, {0.38, -0.22},
+    {0.44, -0.08}, {0.48, 0.06},  {0.47, 0.22},  {0.42, 0.34},  {0.44, 0.42},
+    {0.52, 0.40},  {0.56, 0.47},  {0.62, 0.40},  {0.68, 0.42},  {0.66, 0.32},
+    {0.62, 0.20},  {0.66, 0.07},  {0.76, 0.01},  {1.00, 0.00},
+};
+
+// De V2 a V3: la pata trasera izquierda y la cola.
+const std::vector<PuntoLado> kCurvaPataCola = {
+    {0.00, 0.00},  {0.10, 0.04},  {0.14, 0.16},  {0.10, 0.30},  {0.14, 0.39},
+    {0.21, 0.35},  {0.25, 0.42},  {0.30, 0.34},  {0.36, 0.36},  {0.33, 0.24},
+    {0.32, 0.10},  {0.42, 0.03},  {0.58, 0.10},  {0.72, 0.26},  {0.80, 0.44},
+    {0.86, 0.50},  {0.88, 0.36},  {0.90, 0.16},  {1.00, 0.00},
+};
+
+// De V4 a V5: el hueco de una pata trasera (su copia girada es la pata
+// trasera derecha) y la pata delantera derecha.
+const std::vector<PuntoLado> kCurvaCinturaPata = {
+    {0.00, 0.00},  {0.07, -0.05}, {0.11, -0.17}, {0.09, -0.30}, {0.12, -0.40},
+    {0.18, -0.35}, {0.22, -0.42}, {0.27, -0.34}, {0.33, -0.36}, {0.30, -0.24},
+    {0.29, -0.12}, {0.36, -0.03}, {0.46, 0.02},  {0.52, 0.10},  {0.52, 0.22},
+    {0.48, 0.33},  {0.52, 0.41},  {0.58, 0.36},  {0.63, 0.43},  {0.68, 0.35},
+    {0.74, 0.37},  {0.71, 0.25},  {0.68, 0.12},  {0.76, 0.02},  {1.00, 0.00},
+};
+
+QPointF catmullRom(const QPointF &p0, const QPointF &p1, const QPointF &p2,
+                   const QPointF &p3, double u)
+{
+    const double u2 = u * u;
+    const double u3 = u2 * u;
+    return 0.5 * ((2.0 * p1) + (-p0 + p2) * u + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * u2
+                  + (-p0 + 3.0 * p1 - 3.0 * p2 + p3) * u3);
+}
+
+// Pasa los puntos de control al plano y los une con una curva suave
+// muestreada; una polilínea fina se gira y se invierte sin más cuentas.
+std::vector<QPointF> curvaDeLado(const QPointF &desde, const QPointF &hasta,
+                                 const std::vector<PuntoLado> &control)
+{
+    const QPointF d = hasta - desde;
+    // Con la y hacia abajo el recorrido V0 V1 … va en sentido antihorario en
+    // pantalla, y fuera del hexágono queda a la izquierda del avance.
+    const QPointF fuera(-d.y(), d.x());
+    std::vector<QPointF> p;
+    for (const auto &c : control)
+        p.push_back(desde + c.t * d + c.n * fuera);
+
+    std::vector<QPointF> r;
+    constexpr int kPasos = 12;
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const QPointF &a = p[i == 0 ? 0 : i - 1];
+        const QPointF &b = p[i];
+        const QPointF &c = p[i + 1];
+        const QPointF &e = p[i + 2 < p.size() ? i + 2 : i + 1];
+        for (int k = 0; k < kPasos; ++k)
+            r.push_back(catmullRom(a, b, c, e, double(k) / kPasos));
+    }
+    r.push_back(p.back());
+    return r;
+}
+
+std::vector<QPointF> girar(const std::vector<QPointF> &puntos, const QPointF &centro,
+                           double grados)
+{
+    QTransform t;
+    t.translate(centro.x(), centro.y());
+    t.rotate(grados);
+    t.translate(-centro.x(), -centro.y());
+    std::vector<QPointF> r;
+    for (const auto &p : puntos)
+        r.push_back(t.map(p));
+    return r;
+}
+
+double anguloDe(const QPointF &v)
+{
+    return std::atan2(v.y(), v.x()) * 180.0 / kPi;
+}
+
+// Ángulo (±120°) que, girando alrededor de «centro», lleva «de» a «a».
+double giroEntre(const QPointF &centro, const QPointF &de, const QPointF &a)
+{
+    double g = anguloDe(a - centro) - anguloDe(de - centro);
+    while (g > 180.0)
+        g -= 360.0;
+    while (g < -180.0)
+        g += 360.0;
+    return g;
+}
+
+struct Lagarto {
+    QPolygonF contorno;
+    std::array<QPointF, 6> vertices;
+    std::array<double, 3> giros;  // alrededor de V0, V2 y V4
+    QPointF ojoIzquierdo;
+    QPointF ojoDerecho;
+    double radio;
+};
+
+// Lagarto de radio 1 centrado en el origen (hexágono con V0 arriba).
+Lagarto construirLagarto()
+{
+    Lagarto l;
+    l.radio = 1.0;
+    for (int k = 0; k < 6; ++k) {
+        const double a = (90.0 + 60.0 * k) * kPi / 180.0;
+        // y hacia abajo, como en QPainter: V0 queda arriba.
+        l.vertices[k] = QPointF(std::cos(a), -std::sin(a));
+    }
+    const auto &v = l.vertices;
+
+    const auto f0 = curvaDeLado(v[0], v[1], kCurvaCuelloPata);
+    const auto f2 = curvaDeLado(v[2], v[3], kCurvaPataCola);
+    const auto f4 = curvaDeLado(v[4], v[5], kCurvaCinturaPata);
+
+    l.giros[0] = giroEntre(v[0], v[1], v[5]);
+    l.giros[1] = giroEntre(v[2], v[3], v[1]);
+    l.giros[2] = giroEntre(v[4], v[5], v[3]);
+
+    auto g0 = girar(f0, v[0], l.giros[0]);  // V0 -> V5
+    auto g2 = girar(f2, v[2], l.giros[1]);  // V2 -> V1
+    auto g4 = girar(f4, v[4], l.giros[2]);  // V4 -> V3
+
+    auto anadir = [&l](const std::vector<QPointF> &tramo, bool alReves) {
+        if (alReves) {
+            for (auto it = tramo.rbegin(); it != tramo.rend(); ++it)
+                l.contorno << *it;
+        } else {
+            for (const auto &p : tramo)
+                l.contorno << p;
+        }
+        l.contorno.removeLast();  // el último punto abre el tramo siguiente
+    };
+    // El recorrido sigue V0 V1 V2 V3 V4 V5; los lados copiados van al revés.
+    anadir(f0, false);
+    anadir(g2, true);
+    anadir(f2, false);
+    anadir(g4, true);
+    anadir(f4, false);
+    anadir(g0, true);
+    l.contorno << l.contorno.first();
+
+    // La cabeza es el bulto que la copia de la primera curva deja junto a
+    // V0, sobre el lado V5V0; los ojos van a lo ancho de ella, algo por
+    // detrás del hocico.
+    l.ojoIzquierdo = QPointF(0.15, -0.975);
+    l.ojoDerecho = QPointF(0.34, -0.975);
+    return l;
+}
+
+void dibujarCuerpo(QPainter &p, const Lagarto &l, const QTransform &t, const QColor &relleno,
+                   const QColor &borde, double grosor)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (grosor > 0.0) {
+        QPen pluma(borde, grosor);
+        pluma.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pluma);
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+    p.setBrush(relleno);
+    p.drawPolygon(t.map(l.contorno));
+    p.restore();
+}
+
+void dibujarOjos(QPainter &p, const Lagarto &l, const QTransform &t, const QColor &borde,
+                 double grosor, double radio)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const auto &o : {l.ojoIzquierdo, l.ojoDerecho}) {
+        const QPointF c = t.map(o);
+        p.setPen(QPen(borde, grosor));
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, radio, radio);
+        p.setPen(Qt::NoPen);
+        p.setBrush(borde);
+        p.drawEllipse(c, radio * 0.5, radio * 0.5);
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------------------
+// foto00.jpg: el dorso de las cartas
+
+QImage dorsoDeCarta()
+{
+    constexpr int kEscala = 4;  // se pinta a 4x y se reduce con suavizado
+    constexpr int kAncho = 240 * kEscala;
+    constexpr int kAlto = 170 * kEscala;
+    constexpr double kRadio = 38.0 * kEscala;
+
+    QImage grande(kAncho, kAlto, QImage::Format_RGB32);
+    grande.fill(Qt::black);
+    QPainter p(&grande);
+
+    const Lagarto l = construirLagarto();
+    QTransform base;
+    base.translate(kAncho * 0.47, kAlto * 0.52);
+    base.rotate(-12.0);
+    base.scale(kRadio, kRadio);
+
+    // Tres orientaciones (una por giro de 120°); las piezas vecinas nunca
+    // comparten orientación, así que basta un juego de colores por cada una.
+    const std::array<std::array<QColor, 2>, 3> colores = {{
+        {QColor(230, 50, 40), QColor(250, 150, 30)},
+        {QColor(60, 175, 60), QColor(250, 215, 40)},
+        {QColor(40, 110, 220), QColor(170, 70, 200)},
+    }};
+
+    // Recorrido en anchura por los giros alrededor de V0, V2 y V4 de cada
+    // pieza: así salen todas las piezas del plano que tocan la carta.
+    std::deque<QTransform> pendientes = {QTransform()};
+    QSet<QPair<int, int>> vistos;
+    const QRectF zona(-3 * kRadio, -3 * kRadio, kAncho + 6 * kRadio, kAlto + 6 * kRadio);
+    struct Pieza {
+        QTransform t;
+        int orientacion;
+        int tono;
+    };
+    std::vector<Pieza> piezas;
+    while (!pendientes.empty()) {
+        const QTransform local = pendientes.front();
+        pendientes.pop_front();
+        const QTransform t = local * base;
+        const QPointF centro = t.map(QPointF(0, 0));
+        const QPair<int, int> clave(qRound(centro.x()), qRound(centro.y()));
+        if (vistos.contains(clave) || !zona.contains(centro))
+            continue;
+        vistos.insert(clave);
+
+        const QPointF arriba = local.map(QPointF(0, -1)) - local.map(QPointF(0, 0));
+        int orientacion = qRound((anguloDe(arriba) + 90.0) / 120.0);
+        orientacion = ((orientacion % 3) + 3) % 3;
+        // Entre piezas de la misma orientación se alternan dos tonos para
+        // que el mosaico no parezca de solo tres colores.
+        const int tono = (qRound(centro.x() / (kRadio * 1.5)) + qRound(centro.y() / (kRadio * 1.3)))
+            & 1;
+        piezas.push_back({t, orientacion, tono});
+
+        for (int k = 0; k < 3; ++k) {
+            const QPointF c = l.vertices[2 * k];
+            QTransform giro;
+            giro.translate(c.x(), c.y());
+            giro.rotate(l.giros[k]);
+            giro.translate(-c.x(), -c.y());
+            pendientes.push_back(giro * local);
+        }
+    }
+    // Los ojos van en una segunda pasada para que ningún vecino los tape.
+    for (const auto &pieza : piezas)
+        dibujarCuerpo(p, l, pieza.t, colores[pieza.orientacion][pieza.tono], Qt::black,
+                      1.7 * kEscala);
+    for (const auto &pieza : piezas)
+        dibujarOjos(p, l, pieza.t, Qt::black, 0.9 * kEscala, 0.065 * kRadio);
+    p.end();
+
+    return grande.scaled(240, 170, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// ---------------------------------------------------------------------------
+// Icono de la aplicación: el mismo lagarto, azul oscuro y sobre transparente
+
+QImage iconoAplicacion(int lado)
+{
+    constexpr int kEscala = 4;
+    const int grande = lado * kEscala;
+    QImage img(grande, grande, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const Lagarto l = construirLagarto();
+    const QRectF caja = l.contorno.boundingRect();
+    const double margen = lado <= 16 ? 0.0 : grande * 0.03;
+    const double escala = (grande - 2 * margen) / std::max(caja.width(), caja.height());
+    QTransform t;
+    t.translate(grande / 2.0, grande / 2.0);
+    t.scale(escala, escala);
+    t.translate(-caja.center().x(), -caja.center().y());
+    const double grosor = lado <= 16 ? 0.0 : std::max(1.0, grande / 80.0);
+    dibujarCuerpo(p, l, t, kAzulOscuro, QColor(10, 16, 70), grosor);
+    if (lado >= 48)
+        dibujarOjos(p, l, t, QColor(10, 16, 70), grosor * 0.7, escala * 0.06);
+    p.end();
+    return img.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// ---------------------------------------------------------------------------
+// Iconos pequeños de la barra: azul sobre negro, sin canal alfa
+
+QImage lienzoNegro(int ancho, int alto)
+{
+    QImage img(ancho, alto, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    return img;
+}
+
+// Degradado de azul claro arriba a azul intenso abajo: da volumen a figuras
+// de pocos píxeles sin que dejen de leerse como planas.
+QBrush azulDegradado(double y0, double y1)
+{
+    QLinearGradient g(0, y0, 0, y1);
+    g.setColorAt(0.0, QColor(150, 180, 255));
+    g.setColorAt(0.5, kAzulIcono);
+    g.setColorAt(1.0, QColor(30, 60, 200));
+    return g;
+}
+
+QImage iconoPoligono(int ancho, int alto, const QPolygonF &forma)
+{
+    QImage img = lienzoNegro(ancho, alto);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QRectF caja = forma.boundingRect();
+    p.setBrush(azulDegradado(caja.top(), caja.bottom()));
+    p.drawPolygon(forma);
+    return img;
+}
+
+QImage iconoJugar()
+{
+    return iconoPoligono(16, 16, QPolygonF({{4.0, 2.0}, {13.5, 8.0}, {4.0, 14.0}}));
+}
+
+QImage iconoPausar()
+{
+    QImage img = lienzoNegro(16, 16);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(azulDegradado(2, 14));
+    p.drawRect(QRectF(4, 2, 3, 12));
+    p.drawRect(QRectF(9, 2, 3, 12));
+    return img;
+}
+
+QImage iconoDetener()
+{
+    QImage img = lienzoNegro(16, 16);
+    QPainter p(&img);
+    p.setPen(Qt::NoPen);
+    p.setBrush(azulDegradado(3, 13));
+    p.drawRect(QRectF(3, 3, 10, 10));
+    return img;
+}
+
+QImage iconoFlechaArriba()
+{
+    return iconoPoligono(16, 8, QPolygonF({{3.0, 7.0}, {8.0, 1.5}, {13.0, 7.0}}));
+}
+
+QImage iconoFlechaAbajo()
+{
+    return iconoPoligono(16, 8, QPolygonF({{3.0, 1.0}, {13.0, 1.0}, {8.0, 6.5}}));
+}
+
+QImage iconoFlechaIzquierda()
+{
+    return iconoPoligono(8, 16, QPolygonF({{7.0, 3.0}, {7.0, 13.0}, {1.5, 8.0}}));
+}
+
+QImage iconoFlechaDerecha()
+{
+    return iconoPoligono(8, 16, QPolygonF({{1.0, 3.0}, {1.0, 13.0}, {6.5, 8.0}}));
+}
+
+// El emblema de la casa: una cúpula sobre tres patas.
+void dibujarEmblema(QPainter &p, const QRectF &caja, const QBrush &color)
+{
+    const double w = caja.width();
+    const double h = caja.height();
+    const double x = caja.left();
+    const double y = caja.top();
+    QPainterPath cupula;
+    cupula.moveTo(x + 0.08 * w, y + 0.56 * h);
+    cupula.arcTo(QRectF(x + 0.08 * w, y + 0.06 * h, 0.84 * w, 1.0 * h), 180.0, -180.0);
+    cupula.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(cupula);
+    const double grueso = std::max(1.0, 0.13 * w);
+    const double alto = 0.40 * h;
+    const double arranque = y + 0.56 * h;
+    for (double cx : {0.18, 0.5, 0.82}) {
+        const double izq = x + cx * w - grueso / 2.0;
+        p.drawRect(QRectF(izq, arranque, grueso, alto));
+    }
+}
+
+QImage iconoAcercaDe()
+{
+    QImage img = lienzoNegro(16, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A 16 píxeles las patas se alinean a la rejilla para no emborronarse.
+    QPainterPath cupula;
+    cupula.moveTo(1.5, 9.0);
+    cupula.arcTo(QRectF(1.5, 2.0, 13.0, 14.0), 180.0, -180.0);
+    cupula.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(azulDegradado(2, 15));
+    p.drawPath(cupula);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (int x : {2, 7, 12})
+        p.drawRect(QRect(x, 9, 2, 6));
+    return img;
+}
+
+QImage iconoCerrar()
+{
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(142, 142, 255));
+    p.drawRoundedRect(QRectF(0, 0, 16, 16), 3.5, 3.5);
+    // La X se recorta del todo (alfa 0) para que se vea la ventana negra.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (int i = 0; i < 8; ++i) {
+        p.fillRect(QRect(4 + i, 4 + i, 1, 1), Qt::transparent);
+        p.fillRect(QRect(4 + i, 11 - i, 1, 1), Qt::transparent);
+        if (i < 7) {
+            p.fillRect(QRect(5 + i, 4 + i, 1, 1), Qt::transparent);
+            p.fillRect(QRect(4 + i, 10 - i, 1, 1), Qt::transparent);
+        }
+    }
+    return img;
+}
+
+// Cursor de mano: dibujado píxel a píxel porque a 32 píxeles un trazo
+// suavizado deja el borde gris y la punta del dedo deja de ser exacta.
+// «#» es borde negro, «o» relleno blanco y «.» transparente.  La yema del
+// dedo índice está en (12, 1), que es el punto activo del cursor.
+QImage cursorMano()
+{
+    static const char *const kDibujo[32] = {
+        "................................",
+        "...........###..................",
+        "..........#ooo#.................",
+        "..........#ooo#.................",
+        "..........#ooo#.................",
+        "..........#ooo#.................",
+        "..........#ooo#.................",
+        "..........#ooo####..............",
+        "..........#ooo#ooo###...........",
+        "..........#ooo#ooo#ooo##........",
+        "..........#ooo#ooo#ooo#o#.......",
+        "..........#ooo#ooo#ooo#oo#......",
+        ".....###..#ooooooooooo#oo#......",
+        "....#ooo#.#oooooooooooooo#......",
+        "....#oooo##oooooooooooooo#......",
+        ".....#oooo#oooooooooooooo#......",
+        "......#ooooooooooooooooo#.......",
+        "......#ooooooooooooooooo#.......",
+        ".......#oooooooooooooooo#.......",
+        ".......#ooooooooooooooo#........",
+        "........#oooooooooooooo#........",
+        "........#ooooooooooooo#.........",
+        ".........#oooooooooooo#.........",
+        ".........#oooooooooooo#.........",
+        ".........##############.........",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+        "................................",
+    };
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const char c = kDibujo[y][x];
+            if (c == '#')
+                img.setPixel(x, y, qRgba(0, 0, 0, 255));
+            else if (c == 'o')
+                img.setPixel(x, y, qRgba(255, 255, 255, 255));
+        }
+    }
+    return img;
+}
+
+// ---------------------------------------------------------------------------
+// acercade.png: la tarjeta de «Acerca de», como una tarjeta de visita
+
+QFont fuente(int pixeles, bool negrita)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QImage tarjetaAcercaDe()
+{
+    QImage img(350, 210, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // Emblema redondo y nombre de la casa.  La esquina superior derecha se
+    // deja libre: ahí pinta el juego la versión.
+    const QRectF circulo(14, 10, 40, 40);
+    QRadialGradient brillo(circulo.center() - QPointF(8, 8), 34);
+    brillo.setColorAt(0.0, QColor(90, 130, 255));
+    brillo.setColorAt(1.0, QColor(20, 50, 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(brillo);
+    p.drawEllipse(circulo);
+    dibujarEmblema(p, circulo.adjusted(7, 6, -7, -8), Qt::white);
+
+    p.setPen(kAzulOscuro);
+    p.setFont(fuente(20, true));
+    p.drawText(QPointF(64, 37), QStringLiteral("Tolvin Juegos"));
+
+    p.setPen(QColor(40, 40, 40));
+    p.setFont(fuente(14, true));
+    p.drawText(QPointF(64, 84), QStringLiteral("Equipo Tolvin"));
+    p.setPen(QColor(90, 90, 90));
+    p.setFont(fuente(12, false));
+    p.drawText(QPointF(64, 104), QStringLiteral("Juegos de escritorio para Linux"));
+    p.drawText(QPointF(64, 120), QStringLiteral("Hecho con C++ y Qt"));
+
+    p.setPen(QPen(QColor(170, 170, 170), 1.0));
+    p.drawLine(QPointF(14, 146.5), QPointF(336, 146.5));
+
+    const QImage lagarto = iconoAplicacion(48);
+    p.drawImage(QPointF(18, 154), lagarto);
+    p.setPen(kAzulOscuro);
+    p.setFont(fuente(40, true));
+    p.drawText(QPointF(78, 194), QStringLiteral("Tolvin"));
+    p.end();
+    return img;
+}
+
+// ---------------------------------------------------------------------------
+
+bool guardar(const QImage &img, const QString &ruta, int calidad = -1)
+{
+    QImage limpia = img;
+    // Sin resolución propia: los PNG quedan idénticos en cualquier máquina.
+    limpia.setDotsPerMeterX(2835);
+    limpia.setDotsPerMeterY(2835);
+    if (!limpia.save(ruta, nullptr, calidad)) {
+        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(ruta));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(ruta));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // Nada de ventanas: basta con poder usar las fuentes.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc != 2) {
+        std::fprintf(stderr, "uso: %s DIRECTORIO\n", argv[0]);
+        return 2;
+    }
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        std::fprintf(stderr, "aviso: falta la fuente Liberation Sans (fonts-liberation)\n");
+
+    const QDir salida(QString::fromLocal8Bit(argv[1]));
+    if (!salida.mkpath(QStringLiteral("fotos")) || !salida.mkpath(QStringLiteral("iconos"))) {
+        std::fprintf(stderr, "no se pudo crear %s\n", argv[1]);
+        return 1;
+    }
+    auto ruta = [&salida](const char *nombre) { return salida.filePath(QString::fromUtf8(nombre)); };
+
+    bool bien = true;
+    bien &= guardar(dorsoDeCarta(), ruta("fotos/foto00.jpg"), 90);
+    bien &= guardar(iconoJugar(), ruta("iconos/jugar.png"));
+    bien &= guardar(iconoPausar(), ruta("iconos/pausar.png"));
+    bien &= guardar(iconoDetener(), ruta("iconos/detener.png"));
+    bien &= guardar(iconoFlechaArriba(), ruta("iconos/flecha_arriba.png"));
+    bien &= guardar(iconoFlechaAbajo(), ruta("iconos/flecha_abajo.png"));
+    bien &= guardar(iconoFlechaIzquierda(), ruta("iconos/flecha_izquierda.png"));
+    bien &= guardar(iconoFlechaDerecha(), ruta("iconos/flecha_derecha.png"));
+    bien &= guardar(iconoAcercaDe(), ruta("iconos/acercade.png"));
+    bien &= guardar(iconoCerrar(), ruta("iconos/cerrar.png"));
+    bien &= guardar(cursorMano(), ruta("iconos/mano.png"));
+    for (int lado : {16, 32, 48, 256})
+        bien &= guardar(iconoAplicacion(lado),
+                        salida.filePath(QStringLiteral("iconos/tolvin%1.png").arg(lado)));
+    bien &= guardar(tarjetaAcercaDe(), ruta("acercade.png"));
+    return bien ? 0 : 1;
+}
