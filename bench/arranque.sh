@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Start-up time of the game against an empty Qt window, and the game's peak
+# memory shortly after start.
+#
+#   bench/arranque.sh [build-dir] [runs]      (build/ and 10 by default)
+#   VACIA_ARGS=--texto bench/arranque.sh ...   reference window with one label
+#
+# Each run starts the program on a private Xvfb (1024x768x24) and times the
+# span from launching it to the X server mapping its window. The map is seen
+# through a single xev client that listens on the root window, so no polling
+# interval and no per-poll X connection blur the figure. The two programs
+# take turns, so that a burst of load on the machine hits both alike.
+set -euo pipefail
+
+RAIZ=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$RAIZ/build}
+VECES=${2:-10}
+TOLVIN=$BUILD/src/tolvin
+VACIA=$BUILD/bench/ventana_vacia
+for p in "$TOLVIN" "$VACIA"; do
+    [[ -x $p ]] || { echo "falta $p: compílalo primero (cmake --build $BUILD)" >&2; exit 1; }
+done
+for h in Xvfb xev xwininfo stdbuf; do
+    command -v "$h" >/dev/null || { echo "falta $h" >&2; exit 1; }
+done
+
+# A display number nobody is using.
+PANTALLA=
+for n in $(seq 90 199); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then PANTALLA=$n; break; fi
+done
+[[ -n $PANTALLA ]] || { echo "no hay pantalla libre" >&2; exit 1; }
+export DISPLAY=:$PANTALLA
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+TMPDIR_BANCO=$(mktemp -d)
+XVFB_PID=
+XEV_PID=
+PROG_PID=
+limpiar() {
+    if [[ -n $PROG_PID ]]; then kill "$PROG_PID" 2>/dev/null || true; fi
+    if [[ -n ${XEV_PID:-} ]]; then kill "$XEV_PID" 2>/dev/null || true; fi
+    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$TMPDIR_BANCO"
+}
+trap limpiar EXIT
+
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$TMPDIR_BANCO/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xwininfo -root >/dev/null 2>&1 || { echo "Xvfb no arrancó" >&2; exit 1; }
+
+# One listener for the whole run; its lines are read as they come.
+coproc XEV { exec stdbuf -oL xev -root -event substructure; }
+sleep 0.3
+
+ahora_us() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
+
+# Discards what the listener printed since the last run.
+vaciar_xev() {
+    local linea
+    while read -r -t 0.05 linea <&"${XEV[0]}"; do :; done
+}
+
+# Runs one program and leaves its figures in MS and RSS (kB), without a
+# subshell: the listener's pipe is not passed on to one. The memory figure is VmHWM two
+# seconds after the launch, the peak the process has reached by then.
+medir() {
+    local prog=$1 t0 t1 linea siguiente
+    local args=()
+    [[ $prog == "$VACIA" && -n ${VACIA_ARGS:-} ]] && read -r -a args <<<"$VACIA_ARGS"
+    vaciar_xev
+    local runtime
+    runtime=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX")
+    t0=$(ahora_us)
+    XDG_RUNTIME_DIR=$runtime "$prog" "${args[@]}" >/dev/null 2>&1 &
+    PROG_PID=$!
+    t1=
+    while read -r -t 20 linea <&"${XEV[0]}"; do
+        if [[ $linea == MapNotify* ]]; then
+            local visto
+            visto=$(ahora_us)
+            read -r -t 5 siguiente <&"${XEV[0]}" || true
+            # Tooltips and menus are override-redirect windows; the main
+            # window is not.
+            if [[ $siguiente == *"override NO"* ]]; then t1=$visto; break; fi
+        fi
+    done
+    [[ -n $t1 ]] || { echo "la ventana de $prog no apareció" >&2; exit 1; }
+    local espera=$(( 2000000 - ($(ahora_us) - t0) ))
+    (( espera > 0 )) && sleep "$(printf '%d.%06d' $((espera / 1000000)) $((espera % 1000000)))"
+    local rss
+    rss=$(awk '/^VmHWM:/ {print $2}' "/proc/$PROG_PID/status")
+    kill "$PROG_PID"
+    wait "$PROG_PID" 2>/dev/null || true
+    PROG_PID=
+    MS="$(( (t1 - t0) / 1000 )).$(( (t1 - t0) % 1000 / 100 ))"
+    RSS=$rss
+}
+
+mediana() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
+
+echo "Arranque hasta la ventana mapeada, Xvfb $DISPLAY 1024x768x24, $VECES ejecuciones de cada programa"
+[[ -n ${VACIA_ARGS:-} ]] && echo "referencia: ventana_vacia $VACIA_ARGS"
+echo "carga media al empezar: $(cut -d' ' -f1-3 /proc/loadavg)"
+# One unrecorded round of each warms the disk cache and the font cache.
+medir "$TOLVIN"
+medir "$VACIA"
+
+printf '%-4s %12s %12s %14s %14s\n' "n" "tolvin ms" "vacia ms" "tolvin RSS kB" "vacia RSS kB"
+for f in tolvin vacia rss_tolvin rss_vacia; do : >"$TMPDIR_BANCO/$f"; done
+for i in $(seq "$VECES"); do
+    # Alternating which goes first keeps any drift of the machine's load
+    # from favouring one of them.
+    if (( i % 2 )); then
+        medir "$TOLVIN"; mt=$MS rt=$RSS
+        medir "$VACIA"; mv=$MS rv=$RSS
+    else
+        medir "$VACIA"; mv=$MS rv=$RSS
+        medir "$TOLVIN"; mt=$MS rt=$RSS
+    fi
+    echo "$mt" >>"$TMPDIR_BANCO/tolvin"; echo "$mv" >>"$TMPDIR_BANCO/vacia"
+    echo "$rt" >>"$TMPDIR_BANCO/rss_tolvin"; echo "$rv" >>"$TMPDIR_BANCO/rss_vacia"
+    printf '%-4s %12s %12s %14s %14s\n' "$i" "$mt" "$mv" "$rt" "$rv"
+done
+
+MT=$(mediana <"$TMPDIR_BANCO/tolvin")
+MV=$(mediana <"$TMPDIR_BANCO/vacia")
+RT=$(mediana <"$TMPDIR_BANCO/rss_tolvin")
+RTMAX=$(sort -n "$TMPDIR_BANCO/rss_tolvin" | tail -1)
+RV=$(mediana <"$TMPDIR_BANCO/rss_vacia")
+echo
+echo "mediana tolvin:        $MT ms"
+echo "mediana ventana vacía: $MV ms"
+awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "proporción:            %.2fx (objetivo <= 1.3x) %s\n", r, (r <= 1.3 ? "cumple" : "NO CUMPLE")}'
+awk -v r="$RT" -v m="$RTMAX" 'BEGIN {printf "VmHWM tolvin a los 2 s: mediana %.1f MB, máximo %.1f MB (objetivo <= 40 MB) %s\n", r / 1024, m / 1024, (m / 1024 <= 40 ? "cumple" : "NO CUMPLE")}'
+awk -v r="$RV" 'BEGIN {printf "VmHWM ventana vacía:    mediana %.1f MB\n", r / 1024}'
+echo "carga media al terminar: $(cut -d' ' -f1-3 /proc/loadavg)"

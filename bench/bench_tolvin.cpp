@@ -1,0 +1,403 @@
+// Speed of the operations a player waits for: painting a card, dealing and
+// clearing the board, and turning a card face up.
+//
+// Run by hand, never from ctest (timings on a shared machine are not pass or
+// fail material):
+//   QT_QPA_PLATFORM=offscreen bench/bench_tolvin
+// Each result is printed by QtTest as "msecs per iteration", and a summary
+// with the goal of each operation closes the run.
+//
+// Where the part to measure cannot be repeated on its own (a deal must be
+// cleared before the next one, a card turned face up must be turned back),
+// the program times each repetition itself, leaves the preparation and the
+// clean-up out of the clock, and hands QtTest the median.
+#include "game/numeros.h"
+#include "pictures/FormFotos.h"
+#include "window/FormPrincipal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A main window of a given size, shown, with a fixed seed so that every run
+// deals the same board.
+struct Mesa {
+    explicit Mesa(QSize tamano)
+        : fotos(FormFotos::Integrado())
+        , form(std::make_unique<FormPrincipal>(fotos))
+    {
+        form->Motor.seed(2024);
+        form->resize(tamano);
+        form->show();
+        // The first expose paints the whole window; it must not land inside a
+        // measurement.
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("la ventana no llegó a mostrarse");
+        QCoreApplication::processEvents();
+    }
+
+    FormPrincipal* operator->() { return form.get(); }
+
+    void Jugar(int cartas)
+    {
+        form->LBNum->setCaption(QString::number(cartas));
+        form->ImMenu_MouseDown(0, Qt::LeftButton, {});
+        QCoreApplication::processEvents();
+    }
+
+    FormFotos fotos;
+    std::unique_ptr<FormPrincipal> form;
+};
+
+struct Resultado {
+    double ms = 0;
+    double objetivo = 0;
+};
+
+// Filled as the benchmarks run, printed at the end. A QBENCHMARK function is
+// called again with more iterations until its timing settles; the last call
+// overwrites the earlier ones.
+std::map<QString, Resultado>& Resultados()
+{
+    static std::map<QString, Resultado> r;
+    return r;
+}
+
+QString Nombre()
+{
+    QString n = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char* fila = QTest::currentDataTag())
+        n += QStringLiteral(" [") + QString::fromUtf8(fila) + QLatin1Char(']');
+    return n;
+}
+
+void Anotar(double ms, double objetivo)
+{
+    Resultados()[Nombre()] = {ms, objetivo};
+}
+
+// Times `medir` alone, `veces` times after a few unrecorded warm-up rounds,
+// and reports the median in milliseconds.
+template <class Preparar, class Medir, class Recoger>
+double MedianaMs(int veces, Preparar preparar, Medir medir, Recoger recoger)
+{
+    constexpr int calentamiento = 5;
+    std::vector<qint64> ns;
+    ns.reserve(static_cast<size_t>(veces));
+    for (int i = 0; i < calentamiento + veces; ++i) {
+        preparar();
+        QElapsedTimer t;
+        t.start();
+        medir();
+        const qint64 transcurrido = t.nsecsElapsed();
+        recoger();
+        if (i >= calentamiento)
+            ns.push_back(transcurrido);
+    }
+    std::sort(ns.begin(), ns.end());
+    const double mediana = static_cast<double>(ns[ns.size() / 2]) / 1e6;
+    qInfo("  mediana %.4f ms, mínimo %.4f ms, p90 %.4f ms (%d repeticiones)", mediana,
+          static_cast<double>(ns.front()) / 1e6, static_cast<double>(ns[ns.size() * 9 / 10]) / 1e6, veces);
+    QTest::setBenchmarkResult(mediana, QTest::WalltimeMilliseconds);
+    return mediana;
+}
+
+constexpr double ObjetivoPintar = 1.0;
+constexpr double ObjetivoReparto = 5.0;
+constexpr double ObjetivoVolteo = 1.0;
+
+} // namespace
+
+class BancoTolvin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Decoding one compiled-in JPEG, which the first paint of each photo pays
+    // once; every later paint reuses the decoded picture.
+    void decodificar_foto()
+    {
+        int lado = 0;
+        int iteraciones = 0;
+        QElapsedTimer t;
+        t.start();
+        QBENCHMARK {
+            lado += Foto::DeRecurso(QStringLiteral(":/fotos/foto07.jpg")).Picture().width();
+            ++iteraciones;
+        }
+        QVERIFY(lado > 0);
+        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
+    }
+
+    void pintar_data()
+    {
+        QTest::addColumn<int>("cartas");
+        QTest::addColumn<QSize>("ventana");
+        QTest::newRow("50 cartas, 1024x768") << 50 << QSize(1024, 768);
+        QTest::newRow("4 cartas, 1024x768") << 4 << QSize(1024, 768);
+    }
+
+    // One face photo onto card 1, at the card size of the deal.
+    void pintar()
+    {
+        QFETCH(int, cartas);
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        m.Jugar(cartas);
+        QCOMPARE(m->NumFichas(), cartas);
+        if (Resultados().count(Nombre()) == 0)
+            qInfo("  carta de %dx%d px", m->ImFicha[1]->width(), m->ImFicha[1]->height());
+        // The photo's decode is paid once per run, not per paint.
+        m->PintarFicha(1, 7);
+        int iteraciones = 0;
+        QElapsedTimer t;
+        t.start();
+        QBENCHMARK {
+            m->PintarFicha(1, 7);
+            ++iteraciones;
+        }
+        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, ObjetivoPintar);
+    }
+
+    void pintar_fotos_distintas_data() { pintar_data(); }
+
+    // As in play, each paint takes another photo: the source picture is then
+    // rarely still in the processor's cache. All 50 are decoded beforehand.
+    void pintar_fotos_distintas()
+    {
+        QFETCH(int, cartas);
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        m.Jugar(cartas);
+        for (int16_t foto = 1; foto <= m.fotos.UltimaFoto(); ++foto)
+            m->PintarFicha(1, foto);
+        int16_t foto = 0;
+        int iteraciones = 0;
+        QElapsedTimer t;
+        t.start();
+        QBENCHMARK {
+            foto = static_cast<int16_t>(foto % m.fotos.UltimaFoto() + 1);
+            m->PintarFicha(1, foto);
+            ++iteraciones;
+        }
+        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, ObjetivoPintar);
+    }
+
+    void pintar_tras_dibujar_data() { pintar_data(); }
+
+    // In play a paint always follows a frame drawn on screen, never another
+    // paint, and it is then several times slower than in the tight loop
+    // above: the window is redrawn before each paint, outside the clock.
+    void pintar_tras_dibujar()
+    {
+        QFETCH(int, cartas);
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        m.Jugar(cartas);
+        m->PintarFicha(1, 7);
+        const double ms = MedianaMs(
+            300, [&] { m.form->repaint(); }, [&] { m->PintarFicha(1, 7); }, [] {});
+        Anotar(ms, ObjetivoPintar);
+    }
+
+    void pintar_y_dibujar_data() { pintar_data(); }
+
+    // The same, plus drawing the card into the window right away, as the
+    // next frame does after a click.
+    void pintar_y_dibujar()
+    {
+        QFETCH(int, cartas);
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        m.Jugar(cartas);
+        m->PintarFicha(1, 7);
+        int iteraciones = 0;
+        QElapsedTimer t;
+        t.start();
+        QBENCHMARK {
+            m->PintarFicha(1, 7);
+            m->ImFicha[1]->repaint();
+            ++iteraciones;
+        }
+        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
+    }
+
+    void repartir_data()
+    {
+        QTest::addColumn<QSize>("ventana");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+
+    // Dealing 50 cards and giving them photos, without clearing the board.
+    void repartir()
+    {
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        const double ms = MedianaMs(
+            200, [] {},
+            [&] {
+                m->Repartir(50);
+                m->AsignarFotos();
+            },
+            [&] {
+                QCOMPARE(m->NumFichas(), int16_t(50));
+                m->QuitarFichas();
+                QCoreApplication::processEvents();
+            });
+        Anotar(ms, ObjetivoReparto);
+    }
+
+    void repartir_y_quitar_data() { repartir_data(); }
+
+    // A whole deal-and-clear cycle, repeated as QBENCHMARK likes it.
+    void repartir_y_quitar()
+    {
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        int iteraciones = 0;
+        QElapsedTimer t;
+        t.start();
+        QBENCHMARK {
+            m->Repartir(50);
+            m->AsignarFotos();
+            m->QuitarFichas();
+            ++iteraciones;
+        }
+        QCOMPARE(m->NumFichas(), int16_t(0));
+        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
+    }
+
+    void quitar_data() { repartir_data(); }
+
+    // Clearing a board of 50 cards.
+    void quitar()
+    {
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        const double ms = MedianaMs(
+            200,
+            [&] {
+                m->Repartir(50);
+                m->AsignarFotos();
+                QCoreApplication::processEvents();
+            },
+            [&] { m->QuitarFichas(); },
+            [&] {
+                QCOMPARE(m->NumFichas(), int16_t(0));
+                QCoreApplication::processEvents();
+            });
+        Anotar(ms, 0);
+    }
+
+    void repartir_y_dibujar_data() { repartir_data(); }
+
+    // What Play costs until the new board is on screen: the deal plus the
+    // synchronous repaint of the whole window.
+    void repartir_y_dibujar()
+    {
+        QFETCH(QSize, ventana);
+        Mesa m(ventana);
+        const double ms = MedianaMs(
+            100, [] {},
+            [&] {
+                m->Repartir(50);
+                m->AsignarFotos();
+                m.form->repaint();
+            },
+            [&] {
+                m->QuitarFichas();
+                QCoreApplication::processEvents();
+            });
+        Anotar(ms, 0);
+    }
+
+    void voltear_primera_data()
+    {
+        QTest::addColumn<int>("cartas");
+        QTest::newRow("50 cartas, 1024x768") << 50;
+        QTest::newRow("4 cartas, 1024x768") << 4;
+    }
+
+    // The first card of a turn turned face up. Each round takes the next
+    // face-down card and the game turns it back afterwards, outside the
+    // measurement.
+    void voltear_primera()
+    {
+        QFETCH(int, cartas);
+        Mesa m({1024, 768});
+        m.Jugar(cartas);
+        int16_t k = 0;
+        const double ms = MedianaMs(
+            500, [&] { k = static_cast<int16_t>(k % cartas + 1); }, [&] { m->ImFicha_Click(k); },
+            [&] {
+                QCOMPARE(m->Levantadas, int16_t(1));
+                // Back to "between turns", the state a turned-back pair leaves.
+                m->Levantadas = 0;
+                m->FichaAnterior = -1;
+                m->FotoPrimera = -1;
+                m->Shficha[k]->setBackColor(Blanco);
+                m->PintarFicha(k, 0);
+                QCoreApplication::processEvents();
+            });
+        m->TmrTempo->stop();
+        Anotar(ms, ObjetivoVolteo);
+    }
+
+    // The second card of a failed pair: its paint, the score label and the
+    // start of the turn-back timer. The game's own turn-back clears it.
+    void voltear_segunda_data() { voltear_primera_data(); }
+
+    void voltear_segunda()
+    {
+        QFETCH(int, cartas);
+        Mesa m({1024, 768});
+        m.Jugar(cartas);
+        int16_t a = 0;
+        int16_t b = 0;
+        const auto foto = [&](int16_t i) { return m->ImFicha[i]->Tag; };
+        const double ms = MedianaMs(
+            500,
+            [&] {
+                a = static_cast<int16_t>(a % cartas + 1);
+                b = static_cast<int16_t>(a % cartas + 1);
+                while (foto(b) == foto(a))
+                    b = static_cast<int16_t>(b % cartas + 1);
+                m->ImFicha_Click(a);
+                QCoreApplication::processEvents();
+            },
+            [&] { m->ImFicha_Click(b); },
+            [&] {
+                QVERIFY(m->TmrVoltear->isActive());
+                m->TmrVoltear->stop();
+                m->VoltearFichas();
+                QCoreApplication::processEvents();
+            });
+        m->TmrTempo->stop();
+        Anotar(ms, ObjetivoVolteo);
+    }
+
+    void cleanupTestCase()
+    {
+        std::printf("\n%-44s %10s %10s\n", "operación", "ms/op", "objetivo");
+        for (const auto& [nombre, r] : Resultados()) {
+            const QByteArray n = nombre.toUtf8();
+            if (r.objetivo > 0)
+                std::printf("%-44s %10.4f %8s %.0f %s\n", n.constData(), r.ms, "<", r.objetivo,
+                            r.ms < r.objetivo ? "cumple" : "NO CUMPLE");
+            else
+                std::printf("%-44s %10.4f %10s\n", n.constData(), r.ms, "-");
+        }
+        std::fflush(stdout);
+    }
+};
+
+QTEST_MAIN(BancoTolvin)
+#include "bench_tolvin.moc"

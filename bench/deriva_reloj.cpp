@@ -1,0 +1,123 @@
+// How far the game clock drifts from the wall clock. The clock counts timer
+// ticks rather than reading the time, so every late or lost tick shows up
+// here as lost hundredths.
+//
+//   bench/deriva_reloj [segundos] [--sin-pintar]      (60 s by default)
+//
+// It opens the real main window (under X, or with QT_QPA_PLATFORM=offscreen),
+// starts a game, turns the first card over as a player would, which starts
+// the clock, and lets the ordinary event loop run for the given wall time.
+// With --sin-pintar the clock label stops repainting (its updates are turned
+// off) while the clock still counts: the CPU figure then tells the price of
+// the 100 Hz timer alone from that of drawing the label 100 times a second.
+#include "pictures/FormFotos.h"
+#include "window/FormPrincipal.h"
+#include "window/reloj.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double CpuSegundos()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+long long CentesimasContadas(const FormPrincipal& f)
+{
+    return ((static_cast<long long>(f.Horas) * 60 + f.Minutos) * 60 + f.Segundos) * 100 + f.Decimas * 10 +
+           f.Centesimas;
+}
+
+void Esperar(int ms)
+{
+    QEventLoop bucle;
+    QTimer::singleShot(ms, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    bool ok = true;
+    double segundos = 60.0;
+    bool sinPintar = false;
+    for (qsizetype i = 1; i < args.size() && ok; ++i) {
+        if (args.at(i) == QStringLiteral("--sin-pintar"))
+            sinPintar = true;
+        else
+            segundos = args.at(i).toDouble(&ok);
+    }
+    if (!ok || segundos <= 0) {
+        std::fprintf(stderr, "uso: deriva_reloj [segundos] [--sin-pintar]\n");
+        return 2;
+    }
+
+    const FormFotos fotos = FormFotos::Integrado();
+    FormPrincipal f(fotos);
+    f.MostrarMaximizada();
+    // Let the window appear and settle before the clock starts.
+    Esperar(500);
+
+    f.LBNum->setCaption(QStringLiteral("16"));
+    f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+    Esperar(100);
+    QElapsedTimer pared;
+    f.ImFicha_Click(1);
+    pared.start();
+    const double cpu0 = CpuSegundos();
+    if (sinPintar)
+        f.LBTempo->setUpdatesEnabled(false);
+    if (!f.TmrTempo->isActive()) {
+        std::fprintf(stderr, "el reloj no arrancó con el primer click\n");
+        return 1;
+    }
+
+    // A line every ten seconds shows whether the drift grows steadily or
+    // comes from a few stalls.
+    QTimer informe;
+    informe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&informe, &QTimer::timeout, [&] {
+        const double ms = static_cast<double>(pared.nsecsElapsed()) / 1e6;
+        const auto contadas = CentesimasContadas(f);
+        std::printf("  %6.1f s  reloj %s  deriva %+.3f %%\n", ms / 1000.0, qPrintable(f.LBTempo->Caption()),
+                    (static_cast<double>(contadas) - ms / 10.0) / (ms / 10.0) * 100.0);
+        std::fflush(stdout);
+    });
+    informe.start(10000);
+
+    double ms = 0;
+    double cpu = 0;
+    QTimer::singleShot(static_cast<int>(segundos * 1000), Qt::PreciseTimer, &app, [&] {
+        f.TmrTempo->stop();
+        ms = static_cast<double>(pared.nsecsElapsed()) / 1e6;
+        cpu = CpuSegundos() - cpu0;
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+
+    const auto contadas = CentesimasContadas(f);
+    const double esperadas = ms / 10.0;
+    const double deriva = (static_cast<double>(contadas) - esperadas) / esperadas * 100.0;
+    const QString texto = TextoReloj(f.Horas, f.Minutos, f.Segundos, f.Decimas, f.Centesimas);
+    std::printf("tiempo de pared:      %.3f s (%.1f centésimas)\n", ms / 1000.0, esperadas);
+    std::printf("reloj del juego:      %s (%lld centésimas)%s\n", qPrintable(f.LBTempo->Caption()), contadas,
+                f.LBTempo->Caption() == texto ? "" : "  [¡la etiqueta no coincide con los campos!]");
+    std::printf("deriva:               %+.3f %% (objetivo: menos de 0.5 %% en valor absoluto) %s\n", deriva,
+                std::abs(deriva) < 0.5 ? "cumple" : "NO CUMPLE");
+    std::printf("CPU del proceso:      %.3f s = %.2f %% de un núcleo%s\n", cpu, cpu / (ms / 1000.0) * 100.0,
+                sinPintar ? " (sin pintar la etiqueta del reloj)" : "");
+    return 0;
+}

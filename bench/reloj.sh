@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# What the running game clock costs, and how well it keeps time.
+#
+#   bench/reloj.sh [build-dir] [seconds-of-drift]     (build/ and 60 by default)
+#
+# (a) The real game on a private Xvfb: Play and the first card are clicked
+#     with xdotool, which starts the clock; then the CPU time the game uses
+#     over 10 s, while only the clock runs, is read from /proc.
+# (b) bench/deriva_reloj on the same X server: the game clock against the
+#     wall clock over the given number of seconds.
+set -euo pipefail
+
+RAIZ=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${1:-$RAIZ/build}
+DURACION=${2:-60}
+TOLVIN=$BUILD/src/tolvin
+DERIVA=$BUILD/bench/deriva_reloj
+MUESTRA=10
+for p in "$TOLVIN" "$DERIVA"; do
+    [[ -x $p ]] || { echo "falta $p: compílalo primero (cmake --build $BUILD)" >&2; exit 1; }
+done
+for h in Xvfb xdotool xwininfo import md5sum; do
+    command -v "$h" >/dev/null || { echo "falta $h" >&2; exit 1; }
+done
+
+PANTALLA=
+for n in $(seq 90 199); do
+    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then PANTALLA=$n; break; fi
+done
+[[ -n $PANTALLA ]] || { echo "no hay pantalla libre" >&2; exit 1; }
+export DISPLAY=:$PANTALLA
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+TMPDIR_BANCO=$(mktemp -d)
+XVFB_PID=
+JUEGO_PID=
+limpiar() {
+    if [[ -n $JUEGO_PID ]]; then kill "$JUEGO_PID" 2>/dev/null || true; fi
+    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$TMPDIR_BANCO"
+}
+trap limpiar EXIT
+
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$TMPDIR_BANCO/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xwininfo -root >/dev/null 2>&1 || { echo "Xvfb no arrancó" >&2; exit 1; }
+
+HZ=$(getconf CLK_TCK)
+# utime + stime of a process, in clock ticks (fields 14 and 15 of stat; the
+# command name in field 2 may hold spaces, so it is cut off first).
+ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+# Time on the processor of all its threads, in nanoseconds: finer than ticks.
+ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
+# A fingerprint of the top strip of the screen, where the clock is drawn.
+franja() { import -window root -crop 1024x30+0+0 rgb:- 2>/dev/null | md5sum | cut -c1-12; }
+
+echo "== (a) CPU con solo el reloj en marcha, Xvfb $DISPLAY 1024x768x24"
+echo "carga media: $(cut -d' ' -f1-3 /proc/loadavg)"
+XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$TOLVIN" >"$TMPDIR_BANCO/tolvin.log" 2>&1 &
+JUEGO_PID=$!
+xdotool search --sync --onlyvisible --name '^Tolvin$' >/dev/null
+sleep 1
+# Play, then the first card of the default 16-card deal (its picture spans
+# about x 11..246, y 38..214 at 1024x768): that click starts the clock.
+xdotool mousemove 16 16 click 1
+sleep 0.5
+xdotool mousemove 128 126 click 1
+sleep 0.3
+# The pointer stays out of the way so that no hover or tooltip adds work.
+xdotool mousemove 1000 740
+sleep 1.5
+antes=$(franja); sleep 0.3; despues=$(franja)
+if [[ $antes == "$despues" ]]; then
+    echo "la pantalla no cambia: el reloj no está en marcha" >&2
+    exit 1
+fi
+
+t0=$(date +%s%N); k0=$(ticks "$JUEGO_PID"); n0=$(ns_cpu "$JUEGO_PID"); x0=$(ns_cpu "$XVFB_PID")
+sleep "$MUESTRA"
+t1=$(date +%s%N); k1=$(ticks "$JUEGO_PID"); n1=$(ns_cpu "$JUEGO_PID"); x1=$(ns_cpu "$XVFB_PID")
+antes=$(franja); sleep 0.3; despues=$(franja)
+[[ $antes != "$despues" ]] || { echo "el reloj se paró durante la medida" >&2; exit 1; }
+kill "$JUEGO_PID"; wait "$JUEGO_PID" 2>/dev/null || true; JUEGO_PID=
+
+awk -v k=$((k1 - k0)) -v hz="$HZ" -v n=$((n1 - n0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) 'BEGIN {
+    pared = t / 1e9
+    printf "pared:                    %.2f s\n", pared
+    printf "tolvin, utime+stime:      %d ticks de 1/%d s = %.2f %% de un núcleo\n", k, hz, k / hz / pared * 100
+    printf "tolvin, schedstat:        %.1f ms = %.2f %% de un núcleo (objetivo < 1 %%) %s\n", n / 1e6, n / 1e9 / pared * 100, (n / 1e9 / pared * 100 < 1 ? "cumple" : "NO CUMPLE")
+    printf "Xvfb (dibujo del reloj):  %.1f ms = %.2f %% de un núcleo\n", x / 1e6, x / 1e9 / pared * 100
+}'
+
+echo
+echo "== (b) deriva del reloj frente al de pared, $DURACION s"
+XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$DERIVA" "$DURACION"
