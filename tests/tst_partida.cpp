@@ -503,38 +503,38 @@ private Q_SLOTS:
         Mesa m;
         FormPrincipal& f = *m;
         f.LBNum_DblClick();
-        QVERIFY(f.TB->isVisible());
-        QCOMPARE(f.TB->text(), QString());
-        QCOMPARE(f.TB->Left(), f.LBNum->Left() + f.FrScore->Left());
-        QCOMPARE(f.TB->Top(), f.LBNum->Top() + f.FrScore->Top());
+        QVERIFY(f.TB()->isVisible());
+        QCOMPARE(f.TB()->text(), QString());
+        QCOMPARE(f.TB()->Left(), f.LBNum->Left() + f.FrScore->Left());
+        QCOMPARE(f.TB()->Top(), f.LBNum->Top() + f.FrScore->Top());
         for (QWidget* w : {static_cast<QWidget*>(f.ImMenu[0]), static_cast<QWidget*>(f.ImUpDown[0]),
                            static_cast<QWidget*>(f.ImUpDown[1]), static_cast<QWidget*>(f.ImAcercade)})
             QVERIFY(!w->isVisible());
 
-        QTest::keyClicks(f.TB, "7");
-        QTest::keyClick(f.TB, Qt::Key_Return);
-        QVERIFY(f.TB->isVisible());
-        QCOMPARE(f.TB->selectedText(), QString("7"));
-        QTest::keyClicks(f.TB, "x5"); // the letter is dropped, the digit replaces the selection
-        QCOMPARE(f.TB->text(), QString("5"));
-        QTest::keyClick(f.TB, Qt::Key_Backspace);
-        QTest::keyClicks(f.TB, "012");
-        QCOMPARE(f.TB->text(), QString("012")); // at most three characters
-        QTest::keyClick(f.TB, Qt::Key_Enter);
+        QTest::keyClicks(f.TB(), "7");
+        QTest::keyClick(f.TB(), Qt::Key_Return);
+        QVERIFY(f.TB()->isVisible());
+        QCOMPARE(f.TB()->selectedText(), QString("7"));
+        QTest::keyClicks(f.TB(), "x5"); // the letter is dropped, the digit replaces the selection
+        QCOMPARE(f.TB()->text(), QString("5"));
+        QTest::keyClick(f.TB(), Qt::Key_Backspace);
+        QTest::keyClicks(f.TB(), "012");
+        QCOMPARE(f.TB()->text(), QString("012")); // at most three characters
+        QTest::keyClick(f.TB(), Qt::Key_Enter);
         QCOMPARE(f.LBNum->Caption(), QString("12"));
-        QVERIFY(!f.TB->isVisible());
+        QVERIFY(!f.TB()->isVisible());
         QVERIFY(f.ImMenu[0]->isVisible() && f.ImUpDown[0]->isVisible() && f.ImAcercade->isVisible());
         QVERIFY(!f.ImMenu[1]->isVisible() && !f.ImMenu[2]->isVisible());
 
         // A letter may come first; then Enter does nothing and letters drop.
         f.LBNum_DblClick();
-        QTest::keyClicks(f.TB, "ab");
-        QCOMPARE(f.TB->text(), QString("a"));
-        QTest::keyClick(f.TB, Qt::Key_Return);
-        QVERIFY(f.TB->isVisible());
-        QCOMPARE(f.TB->text(), QString("a"));
-        QTest::keyClick(f.TB, Qt::Key_Escape);
-        QVERIFY(f.TB->isVisible());
+        QTest::keyClicks(f.TB(), "ab");
+        QCOMPARE(f.TB()->text(), QString("a"));
+        QTest::keyClick(f.TB(), Qt::Key_Return);
+        QVERIFY(f.TB()->isVisible());
+        QCOMPARE(f.TB()->text(), QString("a"));
+        QTest::keyClick(f.TB(), Qt::Key_Escape);
+        QVERIFY(f.TB()->isVisible());
     }
 
     void elEditorNoSeAbreDuranteLaPartida()
@@ -542,10 +542,10 @@ private Q_SLOTS:
         Mesa m;
         m.Jugar(4);
         m->LBNum_DblClick();
-        QVERIFY(!m->TB->isVisible());
+        QVERIFY(!m->TB()->isVisible());
         m->ImMenu_MouseDown(1, Qt::LeftButton, {});
         QTest::mouseDClick(m->LBNum, Qt::LeftButton);
-        QVERIFY(!m->TB->isVisible());
+        QVERIFY(!m->TB()->isVisible());
     }
 
     void elRelojCuentaTicsYSeCongelaEnPausa()

@@ -39,7 +39,7 @@ QString TextoDe(QWidget* w)
 QWidget* Control(FormPrincipal& f, const QString& nombre)
 {
     const std::map<QString, QWidget*> controles{
-        {"TB", f.TB}, {"FrScore", f.FrScore}, {"ImUpDown(1)", f.ImUpDown[1]}, {"ImUpDown(0)", f.ImUpDown[0]},
+        {"TB", f.TB()}, {"FrScore", f.FrScore}, {"ImUpDown(1)", f.ImUpDown[1]}, {"ImUpDown(0)", f.ImUpDown[0]},
         {"LBNumTit", f.LBNumTit}, {"LBNum", f.LBNum}, {"LBTempo", f.LBTempo}, {"LBVistas", f.LBVistas},
         {"LBVoltear", f.LBVoltear}, {"ImAcercade", f.ImAcercade}, {"LBPausado", f.LBPausado},
         {"ImMenu(2)", f.ImMenu[2]}, {"ImMenu(0)", f.ImMenu[0]}, {"ImFicha(0)", f.ImFicha[0]},
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(w->toolTip(), ayuda);
         QCOMPARE(TieneMano(w), mano);
         if (!mano)
-            QVERIFY(!w->testAttribute(Qt::WA_SetCursor) || w == f.TB);
+            QVERIFY(!w->testAttribute(Qt::WA_SetCursor) || w == f.TB());
     }
 
     void estiloDeLasEtiquetas()
@@ -123,9 +123,9 @@ private Q_SLOTS:
             QVERIFY(lb->font().bold());
             QCOMPARE(lb->font().pixelSize(), lb == f.LBPausado ? 11 : 13);
         }
-        QCOMPARE(f.TB->maxLength(), 3);
-        QCOMPARE(f.TB->palette().color(QPalette::Base), QColor(Qt::black));
-        QCOMPARE(f.TB->palette().color(QPalette::Text), QColor(128, 128, 255));
+        QCOMPARE(f.TB()->maxLength(), 3);
+        QCOMPARE(f.TB()->palette().color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(f.TB()->palette().color(QPalette::Text), QColor(128, 128, 255));
         QCOMPARE(f.Shficha[0]->BackColor(), CaraDeBoton);
         QVERIFY(f.ImFicha[0]->Stretch && f.ImCerrar->Stretch && !f.ImMenu[0]->Stretch);
         QVERIFY(f.ImFicha[0]->Picture().isNull());
@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         FormFotos fotos = FormFotos::Integrado();
         FormPrincipal f(fotos);
-        const QList<QWidget*> esperado{f.TB,         f.FrScore,   f.LBVoltear, f.ImAcercade, f.LBPausado,
+        const QList<QWidget*> esperado{f.TB(),         f.FrScore,   f.LBVoltear, f.ImAcercade, f.LBPausado,
                                        f.ImMenu[2],  f.ImMenu[0], f.ImFicha[0], f.Shficha[0], f.ImCerrar,
                                        f.ImMenu[1]};
         QList<QWidget*> pila;
@@ -252,11 +252,12 @@ private Q_SLOTS:
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(f.palette().color(QPalette::Window), QColor(Qt::black));
         QVERIFY(f.autoFillBackground());
+        f.MostrarMaximizada();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(QTest::qWaitFor([&] { return !f.windowIcon().isNull(); }));
         const QList<QSize> tamanos = f.windowIcon().availableSizes();
         for (int lado : {16, 32, 48, 256})
             QVERIFY(tamanos.contains(QSize(lado, lado)));
-        f.MostrarMaximizada();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.geometry(), f.screen()->availableGeometry());
         QVERIFY(f.FrScore->isVisible());
         QCOMPARE(f.ImCerrar->Left(), f.width() * 15.f - 255 - 100);

@@ -50,10 +50,6 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
 {
     setWindowTitle(QStringLiteral("Tolvin"));
     setWindowFlag(Qt::FramelessWindowHint);
-    QIcon icono;
-    for (int lado : {16, 32, 48, 256})
-        icono.addFile(QStringLiteral(":/iconos/tolvin%1.png").arg(lado), QSize(lado, lado));
-    setWindowIcon(icono);
     QPalette paleta = palette();
     paleta.setColor(QPalette::Window, Qt::black);
     setPalette(paleta);
@@ -71,20 +67,6 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
 void FormPrincipal::CrearControles()
 {
     tmrFlechas = NuevoTimer(this, 500);
-
-    TB = new CajaTexto(this);
-    TB->Move(3000, 1200, 495, 285);
-    TB->setMaxLength(3);
-    TB->setText(QStringLiteral("100"));
-    TB->setFont(FuenteEtiqueta());
-    TB->setFrame(false);
-    {
-        QPalette p = TB->palette();
-        p.setColor(QPalette::Base, Qt::black);
-        p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
-        TB->setPalette(p);
-    }
-    TB->hide();
 
     TmrTempo = NuevoTimer(this, 10);
     // Coarse timers may fire up to 5 % late, which the clock would count as
@@ -108,6 +90,10 @@ void FormPrincipal::CrearControles()
     LBTempo = NuevaEtiqueta(FrScore, {2400, 120, 1575, 255}, QStringLiteral("00h 00m 00s 00"), true);
     LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
     LBTempo->setCursor(Mano);
+    // A hundred captions a second is more than a screen shows; 25 are
+    // enough for the digits to run, at a fraction of the drawing.
+    LBTempo->setRedibujoMinimo(40);
+    LBTempo->setBackColor(Negro);
     LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
 
     LBVoltear = NuevaEtiqueta(this, {960, 120, 1215, 255}, QStringLiteral("siguiente"), false);
@@ -145,8 +131,28 @@ void FormPrincipal::ApilarControles()
     for (QWidget* w : std::initializer_list<QWidget*>{
              ImMenu[1], ImCerrar, Shficha[0], ImFicha[0], ImMenu[0], ImMenu[2], LBPausado,
              ImAcercade, LBVoltear, LBVistas, LBTempo, LBNum, LBNumTit, ImUpDown[0], ImUpDown[1],
-             FrScore, TB})
+             FrScore})
         w->raise();
+}
+
+CajaTexto* FormPrincipal::TB()
+{
+    if (editor)
+        return editor;
+    editor = new CajaTexto(this);
+    editor->Move(3000, 1200, 495, 285);
+    editor->setMaxLength(3);
+    editor->setText(QStringLiteral("100"));
+    editor->setFont(FuenteEtiqueta());
+    editor->setFrame(false);
+    QPalette p = editor->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
+    editor->setPalette(p);
+    editor->hide();
+    editor->raise();
+    editor->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
+    return editor;
 }
 
 void FormPrincipal::ConectarEventos()
@@ -166,7 +172,6 @@ void FormPrincipal::ConectarEventos()
         connect(ImUpDown[i], &Imagen::MouseUp, this, [this, i](Qt::MouseButton) { ImUpDown_MouseUp(i); });
     }
     connect(LBNum, &Etiqueta::DblClick, this, &FormPrincipal::LBNum_DblClick);
-    TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
 }
 
 void FormPrincipal::Form_Resize()
@@ -187,6 +192,14 @@ void FormPrincipal::MostrarMaximizada()
     showMaximized();
     activateWindow();
     setFocus();
+    // Decoding the icon's four sizes takes longer than building every
+    // control; the window shows first and gets its icon a moment later.
+    QTimer::singleShot(0, this, [this] {
+        QIcon icono;
+        for (int lado : {16, 32, 48, 256})
+            icono.addFile(QStringLiteral(":/iconos/tolvin%1.png").arg(lado), QSize(lado, lado));
+        setWindowIcon(icono);
+    });
 }
 
 void FormPrincipal::resizeEvent(QResizeEvent* e)

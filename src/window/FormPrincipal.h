@@ -95,7 +95,10 @@ public:
     // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
     // the hidden template that every dealt card copies.
     QTimer* tmrFlechas;
-    CajaTexto* TB;
+    // The count editor is made the first time it is needed: a text box lays
+    // out its text as it is built, which loads the fonts, and the window
+    // should not wait for that before it shows.
+    CajaTexto* TB();
     QTimer* TmrTempo;
     QTimer* TmrVoltear;
     Marco* FrScore;
@@ -121,6 +124,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    CajaTexto* editor = nullptr;
     void CrearControles();
     void ApilarControles();
     void ConectarEventos();

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 
@@ -82,6 +83,31 @@ void Etiqueta::setCaption(const QString& texto)
     if (texto == caption)
         return;
     caption = texto;
+    Redibujar();
+}
+
+void Etiqueta::Redibujar()
+{
+    if (redibujoMinimo <= 0 || !ultimoRedibujo.isValid() || ultimoRedibujo.elapsed() >= redibujoMinimo) {
+        ultimoRedibujo.start();
+        update();
+        return;
+    }
+    if (redibujoPendiente)
+        return;
+    redibujoPendiente = true;
+    QTimer::singleShot(redibujoMinimo - ultimoRedibujo.elapsed(), this, [this] {
+        redibujoPendiente = false;
+        ultimoRedibujo.start();
+        update();
+    });
+}
+
+void Etiqueta::setBackColor(uint32_t bgr)
+{
+    backColor = bgr;
+    // Painting its own ground spares the widgets behind it a repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     update();
 }
 
@@ -100,6 +126,8 @@ void Etiqueta::setAlignment(Qt::Alignment a)
 void Etiqueta::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (backColor)
+        p.fillRect(rect(), ColorDesdeBGR(*backColor, palette()));
     p.setPen(ColorDesdeBGR(foreColor, palette()));
     p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), caption);
 }

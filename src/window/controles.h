@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The whole layout is measured in twips; one logical pixel is 15 of them.
 inline constexpr float TwipsPorPixel = 15.0f;
@@ -108,7 +110,12 @@ public:
 
     void setForeColor(uint32_t bgr);
     uint32_t ForeColor() const { return foreColor; }
+    void setBackColor(uint32_t bgr);
     void setAlignment(Qt::Alignment a);
+
+    // A caption that changes faster than the eye can follow is redrawn at
+    // most once per interval; the last caption always reaches the screen.
+    void setRedibujoMinimo(int milisegundos) { redibujoMinimo = milisegundos; }
 
 Q_SIGNALS:
     void Click();
@@ -121,10 +128,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
+    void Redibujar();
+
     QString caption;
     uint32_t foreColor = AzulClaro;
+    std::optional<uint32_t> backColor;
     Qt::Alignment alineacion = Qt::AlignLeft;
     bool pulsada = false;
+    int redibujoMinimo = 0;
+    QElapsedTimer ultimoRedibujo;
+    bool redibujoPendiente = false;
 };
 
 // A filled rectangle without outline; its back colour is the card's frame.

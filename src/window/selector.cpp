@@ -85,22 +85,22 @@ void FormPrincipal::LBNum_DblClick()
 {
     if (!Detenido)
         return;
-    TB->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB->Width(), TB->Height());
-    TB->clear();
-    if (TB->isHidden()) {
+    TB()->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB()->Width(), TB()->Height());
+    TB()->clear();
+    if (TB()->isHidden()) {
         ImMenu[0]->hide();
         ImMenu[1]->hide();
         ImMenu[2]->hide();
         ImUpDown[0]->hide();
         ImUpDown[1]->hide();
         ImAcercade->hide();
-        TB->show();
+        TB()->show();
     } else {
         ImMenu[0]->show();
         ImUpDown[0]->show();
         ImUpDown[1]->show();
         ImAcercade->show();
-        TB->hide();
+        TB()->hide();
         // Keys go back to the window, where Space lights the cards.
         setFocus();
     }
@@ -108,12 +108,12 @@ void FormPrincipal::LBNum_DblClick()
 
 void FormPrincipal::TB_KeyPress(int& codigo)
 {
-    const TeclaEditor t = FiltrarTeclaEditor(TB->text(), codigo, NumFotos);
+    const TeclaEditor t = FiltrarTeclaEditor(TB()->text(), codigo, NumFotos);
     if (t.aceptado) {
         LBNum->setCaption(QString::number(*t.aceptado));
         LBNum_DblClick();
     } else if (t.seleccionar) {
-        TB->setSelection(0, static_cast<int>(TB->text().length()));
+        TB()->setSelection(0, static_cast<int>(TB()->text().length()));
     }
     if (t.descartar)
         codigo = 0;
