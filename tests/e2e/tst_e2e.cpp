@@ -133,6 +133,17 @@ private Q_SLOTS:
         QVERIFY(NoNegros(x.Captura(), FlechaArriba) > 0);
     }
 
+    // The lock of a game that died is not left behind.
+    void unaPartidaCaidaNoBloqueaLaSiguiente()
+    {
+        Arrancar();
+        juego->kill();
+        QVERIFY(juego->waitForFinished(10000));
+        // A second instance would have ended without showing a window.
+        Arrancar();
+        QCOMPARE(juego->state(), QProcess::Running);
+    }
+
     void elIconoDeCerrarTerminaElPrograma()
     {
         Arrancar();
