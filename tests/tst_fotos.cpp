@@ -1,5 +1,6 @@
 // Runs at a device pixel ratio of 2, like a HiDPI screen.
 #include "formulario.h"
+#include "imagenes.h"
 #include "pictures/modImagen.h"
 
 #include <QApplication>
@@ -28,23 +29,7 @@ QImage Cuartos()
     return im;
 }
 
-bool Cerca(QRgb a, QRgb b, int tolerancia = 8)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerancia && qAbs(qGreen(a) - qGreen(b)) <= tolerancia &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerancia;
-}
 
-// Mean absolute difference of two same-sized pictures, 0 to 255.
-double Diferencia(const QImage& a, const QImage& b)
-{
-    double suma = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            suma += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    return suma / (3.0 * a.width() * a.height());
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "e2e/servidorx.h"
 #include "game/reparto.h"
+#include "imagenes.h"
 #include "window/controles.h"
 
 #include <QTest>
@@ -26,29 +27,7 @@ int NoNegros(const QImage& im, const QRect& r)
     return n;
 }
 
-bool Cerca(QRgb a, QRgb b, int tolerancia = 12)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerancia && qAbs(qGreen(a) - qGreen(b)) <= tolerancia &&
-           qAbs(qBlue(a) - qBlue(b)) <= tolerancia;
-}
 
-// Mean difference of two screen areas, 0 to 255. Cards of one deal may
-// differ by a pixel in size, so both are first brought to a common one.
-double Diferencia(QImage a, QImage b)
-{
-    if (a.size() != b.size()) {
-        const QSize comun = a.size().boundedTo(b.size());
-        a = a.scaled(comun, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        b = b.scaled(comun, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    double suma = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            suma += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
-        }
-    return suma / (3.0 * a.width() * a.height());
-}
 
 bool Iguales(const QImage& a, const QImage& b)
 {
