@@ -1,7 +1,6 @@
 // FormPrincipal: its controls, their stacking and events, and the layout rule.
 #include "window/FormPrincipal.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
