@@ -46,7 +46,7 @@ limpiar() {
 }
 trap limpiar EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$TMPDIR_BANCO/xvfb.log" 2>&1 &
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$TMPDIR_BANCO/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do
     xwininfo -root >/dev/null 2>&1 && break

@@ -30,7 +30,10 @@ public:
             xvfb->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             xvfb->start(QStringLiteral("Xvfb"), {pantalla, QStringLiteral("-screen"), QStringLiteral("0"),
                                                  QStringLiteral("%1x%2x24").arg(Ancho).arg(Alto),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                 // Without it the server resets whenever its last client
+                                                 // leaves, and refuses the next game for a moment.
+                                                 QStringLiteral("-noreset")});
             if (!xvfb->waitForStarted(5000))
                 return false;
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
