@@ -24,17 +24,7 @@ for h in Xvfb xev xwininfo stdbuf; do
     command -v "$h" >/dev/null || { echo "falta $h" >&2; exit 1; }
 done
 
-# A display number nobody is using.
-PANTALLA=
-for n in $(seq 90 199); do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then PANTALLA=$n; break; fi
-done
-[[ -n $PANTALLA ]] || { echo "no hay pantalla libre" >&2; exit 1; }
-export DISPLAY=:$PANTALLA
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-TMPDIR_BANCO=$(mktemp -d)
-XVFB_PID=
+source "$RAIZ/bench/xvfb.sh"
 XEV_PID=
 PROG_PID=
 limpiar() {
@@ -46,13 +36,7 @@ limpiar() {
 }
 trap limpiar EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -noreset >"$TMPDIR_BANCO/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xwininfo -root >/dev/null 2>&1 || { echo "Xvfb no arrancó" >&2; exit 1; }
+arrancar_xvfb
 
 # One listener for the whole run; its lines are read as they come.
 coproc XEV { exec stdbuf -oL xev -root -event substructure; }
