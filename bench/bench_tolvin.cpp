@@ -84,6 +84,20 @@ void Anotar(double ms, double objetivo)
     Resultados()[Nombre()] = {ms, objetivo};
 }
 
+// Repeats `paso` as QBENCHMARK decides and records its mean time per run.
+template <class Paso>
+void Repetir(double objetivo, Paso paso)
+{
+    int iteraciones = 0;
+    QElapsedTimer t;
+    t.start();
+    QBENCHMARK {
+        paso();
+        ++iteraciones;
+    }
+    Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, objetivo);
+}
+
 // Times `medir` alone, `veces` times after a few unrecorded warm-up rounds,
 // and reports the median in milliseconds.
 template <class Preparar, class Medir, class Recoger>
@@ -125,15 +139,10 @@ private Q_SLOTS:
     void decodificar_foto()
     {
         int lado = 0;
-        int iteraciones = 0;
-        QElapsedTimer t;
-        t.start();
-        QBENCHMARK {
+        Repetir(0, [&] {
             lado += Foto::DeRecurso(QStringLiteral(":/fotos/foto07.jpg")).Picture().width();
-            ++iteraciones;
-        }
+        });
         QVERIFY(lado > 0);
-        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
     }
 
     void pintar_data()
@@ -156,14 +165,9 @@ private Q_SLOTS:
             qInfo("  carta de %dx%d px", m->ImFicha[1]->width(), m->ImFicha[1]->height());
         // The photo's decode is paid once per run, not per paint.
         m->PintarFicha(1, 7);
-        int iteraciones = 0;
-        QElapsedTimer t;
-        t.start();
-        QBENCHMARK {
+        Repetir(ObjetivoPintar, [&] {
             m->PintarFicha(1, 7);
-            ++iteraciones;
-        }
-        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, ObjetivoPintar);
+        });
     }
 
     void pintar_fotos_distintas_data() { pintar_data(); }
@@ -179,15 +183,10 @@ private Q_SLOTS:
         for (int16_t foto = 1; foto <= m.fotos.UltimaFoto(); ++foto)
             m->PintarFicha(1, foto);
         int16_t foto = 0;
-        int iteraciones = 0;
-        QElapsedTimer t;
-        t.start();
-        QBENCHMARK {
+        Repetir(ObjetivoPintar, [&] {
             foto = static_cast<int16_t>(foto % m.fotos.UltimaFoto() + 1);
             m->PintarFicha(1, foto);
-            ++iteraciones;
-        }
-        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, ObjetivoPintar);
+        });
     }
 
     void pintar_tras_dibujar_data() { pintar_data(); }
@@ -218,15 +217,10 @@ private Q_SLOTS:
         Mesa m(ventana);
         m.Jugar(cartas);
         m->PintarFicha(1, 7);
-        int iteraciones = 0;
-        QElapsedTimer t;
-        t.start();
-        QBENCHMARK {
+        Repetir(0, [&] {
             m->PintarFicha(1, 7);
             m->ImFicha[1]->repaint();
-            ++iteraciones;
-        }
-        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
+        });
     }
 
     void repartir_data()
@@ -262,17 +256,12 @@ private Q_SLOTS:
     {
         QFETCH(QSize, ventana);
         Mesa m(ventana);
-        int iteraciones = 0;
-        QElapsedTimer t;
-        t.start();
-        QBENCHMARK {
+        Repetir(0, [&] {
             m->Repartir(50);
             m->AsignarFotos();
             m->QuitarFichas();
-            ++iteraciones;
-        }
+        });
         QCOMPARE(m->NumFichas(), int16_t(0));
-        Anotar(static_cast<double>(t.nsecsElapsed()) / 1e6 / iteraciones, 0);
     }
 
     void quitar_data() { repartir_data(); }
