@@ -1,8 +1,10 @@
 #include "game/instancia.h"
+#include "game/senales.h"
 #include "pictures/FormFotos.h"
 #include "window/FormPrincipal.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 int main(int argc, char* argv[])
 {
@@ -19,6 +21,18 @@ int main(int argc, char* argv[])
 
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
+
+    // However the game ends, the hall of fame reaches the disk: the close
+    // icon and the window manager close the window, which saves it; a
+    // session that ends and a signal save it here.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.GuardarRecords(); });
+    SenalesDeCierre senales;
+    QObject::connect(&senales, &SenalesDeCierre::Recibida, &form, [&form] {
+        form.GuardarRecords();
+        QCoreApplication::exit(0);
+    });
+
     form.MostrarMaximizada();
     return QApplication::exec();
 }

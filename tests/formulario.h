@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pictures/FormFotos.h"
+#include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
 
 #include <QTest>
@@ -16,6 +17,11 @@ struct Mesa {
         , form(std::make_unique<FormPrincipal>(fotos))
     {
         form->Motor.seed(2024);
+        // Games played here beat no time, so the hall of fame stays shut;
+        // the hall-of-fame tests set the table they need.
+        Records = RecordsPorDefecto(form->NumFotos);
+        for (TipoRecord& r : Records)
+            r.Tiempo = QStringLiteral("00h 00m 00s 00");
         form->resize(tamano);
         form->show();
     }

@@ -6,7 +6,7 @@ void FormPrincipal::Form_Load()
     // A second instance has already ended in main(), before any window.
     NumFotos = Fotos.UltimaFoto();
     ParejasAsociadas = false;
-    // The hall of fame is loaded here, once it exists.
+    CargarRecords();
     ReiniciarPartida();
 }
 

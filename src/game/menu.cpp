@@ -77,7 +77,7 @@ void FormPrincipal::Detener()
 
 void FormPrincipal::ImCerrar_Click()
 {
-    // The hall of fame is saved here, and nowhere else, once it exists.
+    // Closing the window saves the hall of fame.
     close();
     QCoreApplication::exit(0);
 }

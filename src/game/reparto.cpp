@@ -101,6 +101,11 @@ void FormPrincipal::AsignarFotos()
     if (n % 2 != 0)
         return;
     const int16_t parejas = n / 2;
+    // Each pair needs a photo of its own; asking for more would draw
+    // forever. The count selector never does, but a count may come from a
+    // hand-edited hall of fame.
+    if (parejas > Fotos.UltimaFoto())
+        return;
     std::vector<int16_t> lista(parejas + 1, 0);
     for (int16_t j = 1; j <= parejas;) {
         const int16_t r = Aleatorio(Fotos.UltimaFoto(), 0);
@@ -126,6 +131,8 @@ void FormPrincipal::AsignarFotosAsociadas()
     if (n % 2 != 0)
         return;
     const int16_t ultima = Fotos.UltimaFoto();
+    if (n > ultima)
+        return;
     std::vector<int16_t> lista(n + 1, 0);
     for (int16_t j = 1; j <= n;) {
         const int16_t e = Aleatorio(ultima, 0);

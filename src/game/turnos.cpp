@@ -1,5 +1,6 @@
 // FormPrincipal: the card click, turning a failed pair back, and its timer.
 #include "game/numeros.h"
+#include "records/FormRecords.h"
 #include "window/FormPrincipal.h"
 
 #include <QStringList>
@@ -58,7 +59,12 @@ void FormPrincipal::ImFicha_Click(int16_t i)
         ImMenu[0]->hide();
         ImMenu[1]->hide();
         LBPausado->hide();
-        // The record check of the hall of fame belongs here, once it exists.
+        if (EsNuevoRecord()) {
+            FormRecords& salon = Salon();
+            salon.EsRecord = true;
+            salon.NumRecord = CInt(LBNum->Caption().toDouble());
+            salon.Mostrar();
+        }
     }
 }
 

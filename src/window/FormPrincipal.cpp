@@ -171,6 +171,7 @@ void FormPrincipal::ConectarEventos()
         connect(ImUpDown[i], &Imagen::MouseUp, this, [this, i](Qt::MouseButton) { ImUpDown_MouseUp(i); });
     }
     connect(LBNum, &Etiqueta::DblClick, this, &FormPrincipal::LBNum_DblClick);
+    connect(LBTempo, &Etiqueta::Click, this, &FormPrincipal::LBTempo_Click);
 }
 
 void FormPrincipal::Form_Resize()

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+class FormRecords;
+
 class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +68,14 @@ public:
     void Pausar();
     void Detener();
     void ImCerrar_Click();
+
+    // Hall of fame (records/salon.cpp)
+    void CargarRecords();
+    void GuardarRecords();
+    bool EsNuevoRecord() const;
+    void LBTempo_Click();
+    // Made the first time it opens; its members outlive each showing.
+    FormRecords& Salon();
 
     // Card painting (pictures/pintar.cpp)
     void PintarFicha(int16_t index, int16_t photo);
@@ -122,9 +132,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     CajaTexto* editor = nullptr;
+    FormRecords* salon = nullptr;
     void CrearControles();
     void ApilarControles();
     void ConectarEventos();

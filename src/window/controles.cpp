@@ -173,6 +173,25 @@ void Forma::paintEvent(QPaintEvent*)
     p.fillRect(rect(), ColorDesdeBGR(backColor, palette()));
 }
 
+Contorno::Contorno(QWidget* padre)
+    : EnTwips<QWidget>(padre)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Contorno::setBorderColor(uint32_t bgr)
+{
+    borderColor = bgr;
+    update();
+}
+
+void Contorno::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(ColorDesdeBGR(borderColor, palette()));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 CajaTexto::CajaTexto(QWidget* padre)
     : EnTwips<QLineEdit>(padre)
 {

@@ -112,6 +112,7 @@ public:
     uint32_t ForeColor() const { return foreColor; }
     void setBackColor(uint32_t bgr);
     void setAlignment(Qt::Alignment a);
+    Qt::Alignment Alignment() const { return alineacion; }
 
     // A caption that changes faster than the eye can follow is redrawn at
     // most once per interval; the last caption always reaches the screen.
@@ -154,6 +155,23 @@ protected:
 
 private:
     uint32_t backColor = CaraDeBoton;
+};
+
+// An outline without fill, such as a window's frame. Clicks pass through
+// it to whatever lies below.
+class Contorno : public EnTwips<QWidget> {
+    Q_OBJECT
+public:
+    explicit Contorno(QWidget* padre);
+
+    void setBorderColor(uint32_t bgr);
+    uint32_t BorderColor() const { return borderColor; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    uint32_t borderColor = Negro;
 };
 
 // A one-line text box whose typed characters pass through a filter first.

@@ -1,0 +1,58 @@
+#include "game/senales.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int extremos[2] = {-1, -1};
+constexpr int Senales[] = {SIGTERM, SIGINT, SIGHUP};
+
+extern "C" void AlRecibir(int senal)
+{
+    const int errnoGuardado = errno;
+    const auto byte = static_cast<unsigned char>(senal);
+    // write() is async-signal-safe; a full socket only loses a repeat.
+    [[maybe_unused]] const auto escrito = ::write(extremos[0], &byte, 1);
+    errno = errnoGuardado;
+}
+
+} // namespace
+
+SenalesDeCierre::SenalesDeCierre(QObject* padre)
+    : QObject(padre)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, extremos) != 0)
+        return;
+    aviso = new QSocketNotifier(extremos[1], QSocketNotifier::Read, this);
+    connect(aviso, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(extremos[1], &byte, 1) == 1)
+            Q_EMIT Recibida(byte);
+    });
+    struct sigaction accion = {};
+    accion.sa_handler = AlRecibir;
+    sigemptyset(&accion.sa_mask);
+    accion.sa_flags = SA_RESTART;
+    for (int s : Senales)
+        ::sigaction(s, &accion, nullptr);
+}
+
+SenalesDeCierre::~SenalesDeCierre()
+{
+    if (!aviso)
+        return;
+    struct sigaction porDefecto = {};
+    porDefecto.sa_handler = SIG_DFL;
+    sigemptyset(&porDefecto.sa_mask);
+    for (int s : Senales)
+        ::sigaction(s, &porDefecto, nullptr);
+    delete aviso;
+    ::close(extremos[0]);
+    ::close(extremos[1]);
+    extremos[0] = extremos[1] = -1;
+}

@@ -1,0 +1,21 @@
+// SIGTERM, SIGINT and SIGHUP as ordinary events: the handler only writes to
+// a socket, and the event loop does the work, where anything is allowed.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class SenalesDeCierre : public QObject {
+    Q_OBJECT
+public:
+    // One instance per process; it owns the three signals until destroyed.
+    explicit SenalesDeCierre(QObject* padre = nullptr);
+    ~SenalesDeCierre() override;
+
+Q_SIGNALS:
+    void Recibida(int senal);
+
+private:
+    QSocketNotifier* aviso = nullptr;
+};

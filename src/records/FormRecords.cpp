@@ -1,0 +1,325 @@
+#include "records/FormRecords.h"
+
+#include "game/numeros.h"
+#include "records/ModuloGeneral.h"
+#include "window/FormPrincipal.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QValidator>
+
+namespace {
+
+constexpr float Ancho = 3465;
+constexpr float SeparacionFilas = 200;
+constexpr float MargenInferior = 300;
+
+// Keeps out of the name box whatever the file could not give back as typed,
+// whether typed, pasted or composed.
+class ValidadorNombre : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override { return NombreGuardable(texto) ? Acceptable : Invalid; }
+};
+
+Etiqueta* NuevaColumna(QWidget* padre, RectTwips r, const QString& texto, Qt::Alignment alineacion,
+                       const QCursor& mano)
+{
+    auto* lb = new Etiqueta(padre);
+    lb->Move(r.Left, r.Top, r.Width, r.Height);
+    lb->setCaption(texto);
+    lb->setFont(FuenteEtiqueta(8.25f));
+    lb->setForeColor(AzulClaro);
+    lb->setAlignment(alineacion);
+    lb->setCursor(mano);
+    lb->hide();
+    return lb;
+}
+
+// A new row element: a copy of the column's template, placed under the
+// element above it so that earlier rows lie above later ones.
+Etiqueta* CopiarColumna(const Etiqueta* plantilla, Etiqueta* anterior, QWidget* padre)
+{
+    auto* lb = new Etiqueta(padre);
+    lb->Move(plantilla->Left(), plantilla->Top(), plantilla->Width(), plantilla->Height());
+    lb->setFont(plantilla->font());
+    lb->setForeColor(plantilla->ForeColor());
+    lb->setAlignment(plantilla->Alignment());
+    lb->setCursor(plantilla->cursor());
+    lb->hide();
+    lb->stackUnder(anterior);
+    return lb;
+}
+
+} // namespace
+
+FormRecords::FormRecords(FormPrincipal& principal)
+    : QDialog(&principal, Qt::Dialog | Qt::FramelessWindowHint)
+    , principal(principal)
+{
+    setWindowTitle(QStringLiteral("Salón de la fama"));
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::black);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+    setModal(true);
+    setHeight(1500);
+}
+
+void FormRecords::Mostrar()
+{
+    Form_Load();
+    if (QScreen* pantalla = principal.screen())
+        move(pantalla->geometry().center() - rect().center());
+    exec();
+    Descargar();
+}
+
+void FormRecords::CrearControles()
+{
+    // Each control comes on top of those made before it, from the title
+    // strip at the bottom of the stack up to the name box.
+    const QCursor& mano = principal.Mano;
+
+    LBTit = new Etiqueta(this);
+    LBTit->Move(0, 20, 3495, 255);
+    LBTit->setCaption(QStringLiteral("Salón de la fama "));
+    LBTit->setAlignment(Qt::AlignHCenter);
+    LBTit->setForeColor(0x00FF5050);
+    LBTit->setBackColor(0x00E0E0E0);
+
+    ImCerrar = new Imagen(this);
+    ImCerrar->Move(3200, 20, 255, 255);
+    ImCerrar->setPicture(QImage(QStringLiteral(":/iconos/cerrar.png")));
+    ImCerrar->Stretch = true;
+    ImCerrar->setToolTip(QStringLiteral("Cerrar"));
+    ImCerrar->setCursor(mano);
+    connect(ImCerrar, &Imagen::Click, this, &FormRecords::ImCerrar_Click);
+
+    LBNum = {NuevaColumna(this, {120, 120, 375, 255}, QStringLiteral("100"), Qt::AlignLeft, mano)};
+    LBNom = {NuevaColumna(this, {480, 120, 1575, 255}, QStringLiteral(" < Vacío >"), Qt::AlignHCenter, mano)};
+    LBTie = {NuevaColumna(this, {1920, 120, 1335, 255}, QStringLiteral("00h 00m 00s 00"), Qt::AlignRight, mano)};
+
+    ShapeFondo = new Contorno(this);
+    ShapeFondo->Move(0, 0, Ancho, 75);
+    ShapeFondo->setBorderColor(0x00404040);
+
+    ImFlechas.resize(2);
+    const std::pair<const char*, const char*> flechas[] = {{":/iconos/flecha_izquierda.png", "Anteriores"},
+                                                           {":/iconos/flecha_derecha.png", "Siguientes"}};
+    for (int i : {0, 1}) {
+        ImFlechas[i] = new Imagen(this);
+        ImFlechas[i]->Move(3240, 1200, 120, 240);
+        ImFlechas[i]->setPicture(QImage(QString::fromLatin1(flechas[i].first)));
+        ImFlechas[i]->setToolTip(QString::fromUtf8(flechas[i].second));
+        ImFlechas[i]->setCursor(mano);
+        connect(ImFlechas[i], &Imagen::Click, this, [this, i] { ImFlechas_Click(static_cast<int16_t>(i)); });
+    }
+    ImFlechas[0]->hide();
+
+    TB = new CajaTexto(this);
+    TB->Move(600, 1200, 1575, 285);
+    TB->setText(QStringLiteral("Anónimo"));
+    TB->setFont(FuenteEtiqueta(8.25f));
+    TB->setFrame(false);
+    QPalette p = TB->palette();
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
+    TB->setPalette(p);
+    TB->setValidator(new ValidadorNombre(TB));
+    TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
+    TB->hide();
+}
+
+void FormRecords::Descargar()
+{
+    QuitarFilas();
+    for (QWidget* w : std::initializer_list<QWidget*>{TB, ImFlechas.empty() ? nullptr : ImFlechas[0],
+                                                      ImFlechas.empty() ? nullptr : ImFlechas[1], ShapeFondo,
+                                                      LBTie.empty() ? nullptr : LBTie[0],
+                                                      LBNom.empty() ? nullptr : LBNom[0],
+                                                      LBNum.empty() ? nullptr : LBNum[0], ImCerrar, LBTit})
+        delete w;
+    TB = nullptr;
+    ImFlechas.clear();
+    ShapeFondo = nullptr;
+    LBTie.clear();
+    LBNom.clear();
+    LBNum.clear();
+    ImCerrar = nullptr;
+    LBTit = nullptr;
+}
+
+void FormRecords::QuitarFilas()
+{
+    for (auto i = Filas(); i >= 1; --i) {
+        delete LBNum[i];
+        delete LBNom[i];
+        delete LBTie[i];
+        LBNum.pop_back();
+        LBNom.pop_back();
+        LBTie.pop_back();
+    }
+}
+
+void FormRecords::Form_Load()
+{
+    Descargar();
+    CrearControles();
+    setHeight(1500);
+    FilaRecord = -1;
+
+    const auto u = static_cast<int16_t>(Records.size()) - 1;
+    const int16_t m = CInt(u / 2.0);
+    if (!EsRecord) {
+        MostrarRecords(0, m);
+        // A table that fits on one page has no second page to go to, and
+        // an empty page would offer no way back.
+        if (u - m - 1 < 0)
+            ImFlechas[1]->hide();
+        return;
+    }
+
+    int16_t indice = -1;
+    for (size_t k = 0; k < Records.size(); ++k)
+        if (Records[k].NumFichas == NumRecord) {
+            indice = static_cast<int16_t>(k);
+            break;
+        }
+    if (indice > m)
+        MostrarRecords(m + 1, u - m - 1);
+    else
+        MostrarRecords(0, m);
+
+    for (int16_t k = 1; k <= Filas(); ++k) {
+        if (LBNum[k]->Caption().toDouble() != NumRecord)
+            continue;
+        TB->Move(LBNom[k]->Left(), LBNum[k]->Top(), TB->Width(), TB->Height());
+        TB->show();
+        TB->setSelection(0, static_cast<int>(TB->text().size()));
+        TB->setFocus();
+        FilaRecord = k;
+        break;
+    }
+    ImFlechas[0]->hide();
+    ImFlechas[1]->hide();
+}
+
+void FormRecords::MostrarRecords(int16_t d, int16_t n)
+{
+    for (int16_t i = 0; i <= n && d + i < static_cast<int>(Records.size()); ++i) {
+        const TipoRecord& r = Records[d + i];
+        const int16_t k = i + 1;
+        LBNum.push_back(CopiarColumna(LBNum[0], LBNum[i], this));
+        LBNom.push_back(CopiarColumna(LBNom[0], LBNom[i], this));
+        LBTie.push_back(CopiarColumna(LBTie[0], LBTie[i], this));
+        const float arriba = LBNum[i]->Top() + SeparacionFilas;
+        for (Etiqueta* lb : {LBNum[k], LBNom[k], LBTie[k]})
+            lb->setTop(arriba);
+        LBNum[k]->setCaption(QString::number(r.NumFichas));
+        LBNom[k]->setCaption(r.Nombre);
+        LBTie[k]->setCaption(r.Tiempo);
+        for (Etiqueta* lb : {LBNum[k], LBNom[k], LBTie[k]}) {
+            connect(lb, &Etiqueta::DblClick, this, [this, k] { Fila_DblClick(k); });
+            lb->show();
+        }
+    }
+    const Etiqueta* ultima = LBNum.back();
+    setHeight(ultima->Top() + ultima->Height() + MargenInferior);
+    for (Imagen* flecha : ImFlechas)
+        flecha->setTop(alto - MargenInferior);
+}
+
+void FormRecords::ImFlechas_Click(int16_t index)
+{
+    const int16_t r = Filas();
+    if (r == 0)
+        return;
+    QuitarFilas();
+    const auto u = static_cast<int16_t>(Records.size()) - 1;
+    if (index == 0) {
+        MostrarRecords(0, u - r);
+        ImFlechas[1]->show();
+        ImFlechas[0]->hide();
+    } else {
+        MostrarRecords(r, u - r);
+        ImFlechas[0]->show();
+        ImFlechas[1]->hide();
+    }
+}
+
+void FormRecords::ImCerrar_Click()
+{
+    // A name is confirmed with Enter or dropped with Escape, not left open.
+    if (TB->isVisible())
+        return;
+    close();
+}
+
+void FormRecords::Fila_DblClick(int16_t fila)
+{
+    if (TB->isVisible())
+        return;
+    // A hand-edited file may hold counts no game can be dealt with; they are
+    // shown, but cannot be chosen.
+    bool esNumero = false;
+    const int n = LBNum[fila]->Caption().toInt(&esNumero);
+    if (!esNumero || n % 2 != 0 || n < 4 || n > principal.NumFotos)
+        return;
+    principal.LBNum->setCaption(LBNum[fila]->Caption());
+    close();
+}
+
+void FormRecords::TB_KeyPress(int& codigo)
+{
+    if (codigo == 27) {
+        codigo = 0;
+        close();
+        return;
+    }
+    if (codigo != 13 || TB->text().isEmpty())
+        return;
+    codigo = 0;
+    LBNom[FilaRecord]->setCaption(TB->text());
+    LBTie[FilaRecord]->setCaption(principal.LBTempo->Caption());
+    for (Etiqueta* lb : {LBNum[FilaRecord], LBNom[FilaRecord], LBTie[FilaRecord]})
+        lb->setForeColor(Blanco);
+    TB->hide();
+    if (!EsRecord || FilaRecord == -1)
+        return;
+    const double cartas = LBNum[FilaRecord]->Caption().toDouble();
+    for (TipoRecord& r : Records)
+        if (r.NumFichas == cartas) {
+            r.Nombre = LBNom[FilaRecord]->Caption();
+            r.Tiempo = LBTie[FilaRecord]->Caption();
+            break;
+        }
+    // Saved at once: a crash or a power cut later must not cost the record.
+    principal.GuardarRecords();
+}
+
+void FormRecords::Form_Resize()
+{
+    if (ShapeFondo)
+        ShapeFondo->Move(0, 0, static_cast<float>(width()) * TwipsPorPixel, alto);
+}
+
+void FormRecords::setHeight(float twips)
+{
+    alto = twips;
+    setFixedSize(APixeles({0, 0, Ancho, alto}).size());
+    Form_Resize();
+}
+
+void FormRecords::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    Form_Resize();
+}
+
+void FormRecords::keyPressEvent(QKeyEvent* e)
+{
+    // Only the name box answers keys; the window itself closes on none.
+    e->ignore();
+}

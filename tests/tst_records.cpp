@@ -1,0 +1,354 @@
+// The hall of fame's file and the record check, on bytes and tables alone.
+#include "records/ModuloGeneral.h"
+#include "records/comprobar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Tabla = std::vector<TipoRecord>;
+Q_DECLARE_METATYPE(Tabla)
+
+namespace {
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+Tabla Grabado(int16_t fichas, const QString& tiempo)
+{
+    Tabla t = RecordsPorDefecto(50);
+    for (TipoRecord& r : t)
+        if (r.NumFichas == fichas) {
+            r.Nombre = QStringLiteral("Ana");
+            r.Tiempo = tiempo;
+        }
+    return t;
+}
+
+} // namespace
+
+class TstRecords : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tablaPorDefecto()
+    {
+        const Tabla t = RecordsPorDefecto(50);
+        QCOMPARE(t.size(), size_t(24));
+        for (size_t k = 0; k < t.size(); ++k) {
+            QCOMPARE(int(t[k].NumFichas), int(4 + 2 * k));
+            QCOMPARE(t[k].Nombre, QStringLiteral("< Vacío >"));
+            QCOMPARE(t[k].Tiempo, QStringLiteral("< Vacío >"));
+        }
+    }
+
+    void lectura_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<Tabla>("tabla");
+        const auto uno = [](int n, const char* nombre, const char* tiempo) {
+            return Tabla{{QString::fromLatin1(nombre), int16_t(n), QString::fromLatin1(tiempo)}};
+        };
+        QTest::newRow("as written") << QByteArray("16,\"An\xF3nimo\",\"00h 01m 05s 42\"\r\n")
+                                    << Tabla{{QStringLiteral("Anónimo"), 16, QStringLiteral("00h 01m 05s 42")}};
+        QTest::newRow("line ends separate fields") << QByteArray("4\r\n\"a\"\r\n\"b\"\r\n") << uno(4, "a", "b");
+        QTest::newRow("entries across lines")
+            << QByteArray("4,\"a\"\r\n\"b\",6\r\n\"c\",\"d\"\r\n")
+            << Tabla{{"a", 4, "b"}, {"c", 6, "d"}};
+        QTest::newRow("spaces before fields") << QByteArray("   4,   \"a\",  b\r\n") << uno(4, "a", "b");
+        QTest::newRow("quotes keep commas and spaces") << QByteArray("4,\" a, b \",\"c,d\"") << uno(4, " a, b ", "c,d");
+        QTest::newRow("unquoted to comma, trailing spaces off") << QByteArray("4 ,Ana Mar  ,x y \r\n")
+                                                                << uno(4, "Ana Mar", "x y");
+        QTest::newRow("unquoted numbers are text") << QByteArray("4,0012,345\r\n") << uno(4, "0012", "345");
+        QTest::newRow("text after a closing quote") << QByteArray("4,\"a\"zz ,\"b\"\r\n") << uno(4, "a", "b");
+        QTest::newRow("no line end at the end") << QByteArray("4,\"a\",\"b\"") << uno(4, "a", "b");
+        QTest::newRow("LF and CR alone") << QByteArray("4,a,b\n6,c,d\r8,e,f\n")
+                                         << Tabla{{"a", 4, "b"}, {"c", 6, "d"}, {"e", 8, "f"}};
+        QTest::newRow("a line end inside quotes") << QByteArray("4,\"a\r\nb\",\"c\"\r\n") << uno(4, "a\r\nb", "c");
+        QTest::newRow("empty fields") << QByteArray("4,,\"\"\r\n") << uno(4, "", "");
+        QTest::newRow("16-bit limits") << QByteArray("-32768,a,b\r\n32767,c,d\r\n+6,e,f\r\n0007,g,h\r\n")
+                                       << Tabla{{"a", -32768, "b"}, {"c", 32767, "d"}, {"e", 6, "f"}, {"g", 7, "h"}};
+        QTest::newRow("counts no game has") << QByteArray("7,a,b\r\n-2,c,d\r\n60,e,f\r\n")
+                                            << Tabla{{"a", 7, "b"}, {"c", -2, "d"}, {"e", 60, "f"}};
+
+        const Tabla nada;
+        QTest::newRow("empty file") << QByteArray() << nada;
+        QTest::newRow("only a line end") << QByteArray("\r\n") << nada;
+        QTest::newRow("only spaces") << QByteArray("   ") << nada;
+        QTest::newRow("last entry cut short") << QByteArray("4,a,b\r\n6,\"c\"\r\n") << nada;
+        QTest::newRow("empty line after the last entry") << QByteArray("4,a,b\r\n\r\n") << nada;
+        QTest::newRow("a space after the last entry") << QByteArray("4,a,b\r\n ") << nada;
+        QTest::newRow("a name where the count goes") << QByteArray("4,a,b\r\nAna,6,\"c\"\r\n") << nada;
+        QTest::newRow("40000") << QByteArray("40000,a,b\r\n") << nada;
+        QTest::newRow("-32769") << QByteArray("-32769,a,b\r\n") << nada;
+        QTest::newRow("a huge count") << QByteArray("99999999999999999999999,a,b\r\n") << nada;
+        QTest::newRow("a fraction") << QByteArray("4.5,a,b\r\n") << nada;
+        QTest::newRow("an empty count") << QByteArray(",a,b\r\n") << nada;
+        QTest::newRow("a sign alone") << QByteArray("-,a,b\r\n") << nada;
+        QTest::newRow("a quote that never closes") << QByteArray("4,\"a,b\r\n") << nada;
+        QTest::newRow("a quote inside an unquoted name") << QByteArray("4,a\"b,c\r\n") << nada;
+        QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << nada;
+    }
+    void lectura()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(Tabla, tabla);
+        const auto leida = LeerRecords(archivo);
+        if (tabla.empty()) {
+            QVERIFY(!leida);
+            return;
+        }
+        QVERIFY(leida);
+        QCOMPARE(*leida, tabla);
+    }
+
+    void a32767EntradasComoMucho()
+    {
+        QByteArray linea("4,a,b\r\n");
+        QByteArray archivo = linea.repeated(32767);
+        const auto justas = LeerRecords(archivo);
+        QVERIFY(justas);
+        QCOMPARE(justas->size(), size_t(32767));
+        archivo += linea;
+        QVERIFY(!LeerRecords(archivo));
+    }
+
+    void escrituraExacta()
+    {
+        const QByteArray archivo = EscribirRecords(RecordsPorDefecto(50));
+        const QByteArray primera =
+            QByteArray::fromHex("34 2C 22 3C 20 56 61 63 ED 6F 20 3E 22 2C 22 3C 20 56 61 63 ED 6F 20 3E 22 0D 0A");
+        QCOMPARE(primera.size(), 27);
+        QCOMPARE(archivo.left(27), primera);
+        QCOMPARE(archivo.count("\r\n"), 24);
+        QVERIFY(archivo.endsWith("50,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
+        QVERIFY(!archivo.contains("\n\n") && !archivo.contains("\r\r"));
+
+        QCOMPARE(EscribirRecords({{QStringLiteral("Anónimo"), 16, QStringLiteral("00h 01m 05s 42")},
+                                  {QStringLiteral("Zoë, €"), -2, QString()}}),
+                 QByteArray("16,\"An\xF3nimo\",\"00h 01m 05s 42\"\r\n-2,\"Zo\xEB, \x80\",\"\"\r\n"));
+    }
+
+    // Whatever loads saves back to a file that loads the same; a file in the
+    // written form comes back byte for byte.
+    void idaYVuelta_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<bool>("formaEscrita");
+        QByteArray todos;
+        for (int b = 1; b < 256; ++b)
+            if (b != '"')
+                todos += char(b);
+        QTest::newRow("default") << EscribirRecords(RecordsPorDefecto(50)) << true;
+        QTest::newRow("commas and accents")
+            << QByteArray("4,\"P\xE9rez, Jos\xE9 Mar\xED" "a\",\"00h 00m 09s 87\"\r\n6,\"a,b,,c\",\"< Vac\xEDo >\"\r\n")
+            << true;
+        QTest::newRow("unassigned bytes") << QByteArray("4,\"\x81\x8D\x8F\x90\x9D\",\"\x9D\x81\"\r\n") << true;
+        QTest::newRow("every byte but the quote") << QByteArray("8,\"" + todos + "\",\"x\"\r\n") << true;
+        QTest::newRow("loose form") << QByteArray("  4 , Ana ,\"1\"zz\n6\r\n\x81,x") << false;
+    }
+    void idaYVuelta()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(bool, formaEscrita);
+        const auto tabla = LeerRecords(archivo);
+        QVERIFY(tabla);
+        const QByteArray guardado = EscribirRecords(*tabla);
+        if (formaEscrita)
+            QCOMPARE(guardado, archivo);
+        const auto otraVez = LeerRecords(guardado);
+        QVERIFY(otraVez);
+        QCOMPARE(*otraVez, *tabla);
+    }
+
+    void windows1252()
+    {
+        QCOMPARE(AWindows1252(QStringLiteral("Vacío€œ")), QByteArray("Vac\xEDo\x80\x9C"));
+        QCOMPARE(DesdeWindows1252("\xED\x80\x9F\x81"), QString::fromUtf8("í€Ÿ\u0081"));
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray uno(1, char(b));
+            QCOMPARE(AWindows1252(DesdeWindows1252(uno)), uno);
+        }
+        QVERIFY(!CabeEnWindows1252(QChar(0x4E2D)));
+        QCOMPARE(AWindows1252(QStringLiteral("中")), QByteArray("?"));
+    }
+
+    void nombresGuardables_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("guardable");
+        QTest::newRow("accents and commas") << QStringLiteral("José, el de Ávila") << true;
+        QTest::newRow("euro and quotes of 1252") << QStringLiteral("€ “Pepe” ‘x’ ñ ü") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("double quote") << QStringLiteral("Ana \"la\"") << false;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << false;
+        QTest::newRow("line end") << QStringLiteral("a\r\nb") << false;
+        QTest::newRow("DEL") << QStringLiteral("a\x7F") << false;
+        QTest::newRow("C1 control") << QString(QChar(0x81)) << false;
+        QTest::newRow("not in 1252") << QStringLiteral("Łukasz") << false;
+        QTest::newRow("emoji") << QStringLiteral("a😀") << false;
+    }
+    void nombresGuardables()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, guardable);
+        QCOMPARE(NombreGuardable(nombre), guardable);
+    }
+
+    void comprobacion_data()
+    {
+        QTest::addColumn<Tabla>("tabla");
+        QTest::addColumn<QString>("cartas");
+        QTest::addColumn<QString>("reloj");
+        QTest::addColumn<bool>("record");
+        const Tabla vacia = RecordsPorDefecto(50);
+        const Tabla t = Grabado(16, QStringLiteral("00h 01m 05s 42"));
+        QTest::newRow("empty entry") << vacia << "16" << "99h 59m 59s 99" << true;
+        QTest::newRow("empty entry, hand-written") << Grabado(16, "<nadie>") << "16" << "00h 00m 01s 00" << true;
+        QTest::newRow("a hundredth less") << t << "16" << "00h 01m 05s 41" << true;
+        QTest::newRow("a tie") << t << "16" << "00h 01m 05s 42" << false;
+        QTest::newRow("a hundredth more") << t << "16" << "00h 01m 05s 43" << false;
+        QTest::newRow("a second less, larger fraction") << t << "16" << "00h 01m 04s 99" << true;
+        QTest::newRow("a second more, smaller fraction") << t << "16" << "00h 01m 06s 00" << false;
+        QTest::newRow("a minute less") << t << "16" << "00h 00m 59s 99" << true;
+        QTest::newRow("hours count") << Grabado(16, "01h 00m 00s 00") << "16" << "00h 59m 59s 99" << true;
+        QTest::newRow("other counts are not looked at") << t << "18" << "00h 09m 00s 00" << true;
+        QTest::newRow("the count as written") << t << "016" << "00h 00m 00s 01" << false;
+        QTest::newRow("no entry for the count") << RecordsPorDefecto(20) << "22" << "00h 00m 01s 00" << false;
+        QTest::newRow("no entry at all") << Tabla{} << "4" << "00h 00m 01s 00" << false;
+        QTest::newRow("unreadable stored time") << Grabado(16, "ayer") << "16" << "00h 00m 01s 00" << true;
+        QTest::newRow("stored minutes past 59") << Grabado(16, "00h 61m 00s 00") << "16" << "00h 59m 00s 00" << true;
+        QTest::newRow("24 hours against 23") << Grabado(16, "23h 59m 59s 99") << "16" << "24h 00m 00s 00" << false;
+        QTest::newRow("24 hours against 25") << Grabado(16, "25h 00m 00s 00") << "16" << "24h 59m 59s 99" << true;
+        QTest::newRow("three hour digits") << Grabado(16, "100h 00m 00s 00") << "16" << "99h 59m 59s 99" << true;
+        QTest::newRow("three hour digits, later") << Grabado(16, "100h 00m 00s 00") << "16" << "100h 00m 00s 01"
+                                                 << false;
+        QTest::newRow("absurd stored hours") << Grabado(16, "99999999999999999999h 00m 00s 00") << "16"
+                                             << "32767h 00m 00s 00" << true;
+
+        Tabla dobles = vacia;
+        dobles.insert(dobles.begin(), {QStringLiteral("Ana"), 16, QStringLiteral("00h 00m 10s 00")});
+        QTest::newRow("only the first of two entries") << dobles << "16" << "00h 00m 11s 00" << false;
+        QTest::newRow("only the first of two entries, beaten") << dobles << "16" << "00h 00m 09s 00" << true;
+    }
+    void comprobacion()
+    {
+        QFETCH(Tabla, tabla);
+        QFETCH(QString, cartas);
+        QFETCH(QString, reloj);
+        QFETCH(bool, record);
+        const Tabla antes = tabla;
+        QCOMPARE(EsNuevoRecord(tabla, cartas, reloj), record);
+        QCOMPARE(tabla, antes);
+    }
+
+    void archivoQueFaltaOMalo_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<qint64>("tamano");
+        QTest::newRow("missing") << QByteArray() << qint64(-1);
+        QTest::newRow("no entry") << QByteArray("") << qint64(0);
+        QTest::newRow("malformed") << QByteArray("4,a,b\r\nx") << qint64(0);
+        // Sparse: huge on paper, instant to make.
+        QTest::newRow("enormous") << QByteArray("4,a,b\r\n") << qint64(64) * 1024 * 1024;
+    }
+    void archivoQueFaltaOMalo()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(qint64, tamano);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        if (tamano >= 0) {
+            Escribir(ruta, contenido);
+            if (tamano > 0)
+                QVERIFY(QFile::resize(ruta, tamano));
+        }
+        QCOMPARE(CargarArchivoRecords(ruta, 50), RecordsPorDefecto(50));
+    }
+
+    void guardarCreaLaCarpeta()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("nueva/carpeta/sco.sco"));
+        const Tabla t = Grabado(8, QStringLiteral("00h 00m 03s 10"));
+        QVERIFY(GuardarArchivoRecords(ruta, t));
+        QCOMPARE(Leer(ruta), EscribirRecords(t));
+        QCOMPARE(CargarArchivoRecords(ruta, 50), t);
+    }
+
+    // A write that fails halfway leaves the previous file whole.
+    void unaEscrituraCortadaNoDestruyeElArchivo()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const QByteArray antes = EscribirRecords(Grabado(4, QStringLiteral("00h 00m 02s 00")));
+        Escribir(ruta, antes);
+
+        const pid_t hijo = fork();
+        QVERIFY(hijo >= 0);
+        if (hijo == 0) {
+            // Files may not grow past 100 bytes in this process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{100, 100};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
+        }
+        int estado = -1;
+        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+        QVERIFY(WIFEXITED(estado));
+        QCOMPARE(WEXITSTATUS(estado), 0);
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
+    }
+
+    // A folder the player cannot write to: the save fails and the old file
+    // stays. Root writes anywhere, so the save runs as nobody.
+    void unaCarpetaDeSoloLecturaConservaElArchivo()
+    {
+        QTemporaryDir dir;
+        const QString carpeta = dir.filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString ruta = carpeta + QStringLiteral("/sco.sco");
+        const QByteArray antes = EscribirRecords(Grabado(6, QStringLiteral("00h 00m 04s 00")));
+        Escribir(ruta, antes);
+        for (const QString& c : {dir.path(), carpeta})
+            QVERIFY(QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup));
+        QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther);
+
+        const pid_t hijo = fork();
+        QVERIFY(hijo >= 0);
+        if (hijo == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
+        }
+        int estado = -1;
+        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+        QVERIFY(WIFEXITED(estado));
+        QCOMPARE(WEXITSTATUS(estado), 0);
+        QCOMPARE(Leer(ruta), antes);
+        for (const QString& c : {dir.path(), carpeta})
+            QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRecords)
+#include "tst_records.moc"

@@ -1,0 +1,460 @@
+// The hall-of-fame window, and how the main window opens it and keeps its
+// table on disk.
+#include "formulario.h"
+#include "records/FormRecords.h"
+#include "records/ModuloGeneral.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using Tabla = std::vector<TipoRecord>;
+
+QByteArray ArchivoRecords()
+{
+    QFile f(RutaRecords());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The window as the main window loads it, shown but not modal, so the test
+// can drive it.
+struct Salon {
+    explicit Salon(Mesa& m, bool record = false, int16_t cartas = 0)
+        : f(m->Salon())
+    {
+        f.EsRecord = record;
+        f.NumRecord = cartas;
+        f.Form_Load();
+        f.show();
+    }
+    FormRecords* operator->() { return &f; }
+    FormRecords& f;
+};
+
+// Types text as a keyboard would, accents included.
+void Teclear(QWidget* w, const QString& texto)
+{
+    for (const QChar c : texto) {
+        QKeyEvent pulsar(QEvent::KeyPress, c.isLetter() ? Qt::Key_A : Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent soltar(QEvent::KeyRelease, pulsar.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &pulsar);
+        QApplication::sendEvent(w, &soltar);
+    }
+}
+
+QStringList Fila(const FormRecords& f, int k)
+{
+    return {f.LBNum[k]->Caption(), f.LBNom[k]->Caption(), f.LBTie[k]->Caption()};
+}
+
+} // namespace
+
+class TstSalon : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QFile::remove(RutaRecords()); }
+
+    void losControles()
+    {
+        Mesa m;
+        Salon s(m);
+        FormRecords& f = s.f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Salón de la fama"));
+        QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(f.isModal());
+        QCOMPARE(f.width(), 231);
+        QCOMPARE(f.LBTit->Caption(), QStringLiteral("Salón de la fama "));
+        QCOMPARE(f.LBTit->Geometria().Width, 3495.f);
+        QCOMPARE(f.ImCerrar->Geometria().Left, 3200.f);
+        QCOMPARE(f.ImCerrar->toolTip(), QStringLiteral("Cerrar"));
+        QCOMPARE(f.ImFlechas[1]->toolTip(), QStringLiteral("Siguientes"));
+        QCOMPARE(f.ImFlechas[0]->toolTip(), QStringLiteral("Anteriores"));
+        QCOMPARE(f.ImFlechas[1]->Picture().size(), QSize(8, 16));
+        QCOMPARE(f.TB->text(), QStringLiteral("Anónimo"));
+        QVERIFY(f.TB->isHidden());
+        for (Etiqueta* plantilla : {f.LBNum[0], f.LBNom[0], f.LBTie[0]}) {
+            QVERIFY(plantilla->isHidden());
+            QCOMPARE(plantilla->ForeColor(), AzulClaro);
+            QVERIFY(plantilla->font().bold());
+        }
+        QCOMPARE(f.LBNom[0]->Caption(), QStringLiteral(" < Vacío >"));
+        QCOMPARE(f.LBNom[0]->Alignment(), Qt::AlignHCenter);
+        QCOMPARE(f.LBTie[0]->Alignment(), Qt::AlignRight);
+        QCOMPARE(f.LBTie[0]->Geometria().Left, 1920.f);
+
+        // Stacking, top first: the name box, the arrows, the frame, the
+        // three templates, the close icon and the title strip.
+        const QList<QWidget*> orden{f.TB,       f.ImFlechas[1], f.ImFlechas[0], f.ShapeFondo, f.LBTie[0],
+                                    f.LBNom[0], f.LBNum[0],     f.ImCerrar,     f.LBTit};
+        const QObjectList hijos = f.children();
+        for (int k = 1; k < orden.size(); ++k)
+            QVERIFY2(hijos.indexOf(orden[k - 1]) > hijos.indexOf(orden[k]), qPrintable(QString::number(k)));
+        // Earlier rows above later ones.
+        QVERIFY(hijos.indexOf(f.LBNom[1]) > hijos.indexOf(f.LBNom[2]));
+
+        // The hand on everything that can be clicked.
+        for (QWidget* w : std::initializer_list<QWidget*>{f.LBNum[1], f.LBNom[3], f.LBTie[13], f.ImFlechas[0],
+                                                           f.ImFlechas[1], f.ImCerrar})
+            QCOMPARE(w->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(f.LBTit->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void hojearLasDosPaginas()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m);
+        FormRecords& f = s.f;
+        const auto pagina = [&](int filas, float alto, int primera, bool siguientes) {
+            QCOMPARE(int(f.Filas()), filas);
+            QCOMPARE(f.Height(), alto);
+            QCOMPARE(f.height(), qRound(alto / 15));
+            QCOMPARE(f.ShapeFondo->Geometria().Height, alto);
+            QCOMPARE(f.ShapeFondo->Geometria().Width, 3465.f);
+            for (Imagen* flecha : f.ImFlechas)
+                QCOMPARE(flecha->Top(), alto - 300);
+            QCOMPARE(f.ImFlechas[1]->isVisible(), siguientes);
+            QCOMPARE(f.ImFlechas[0]->isVisible(), !siguientes);
+            for (int k = 1; k <= filas; ++k) {
+                QCOMPARE(Fila(f, k), (QStringList{QString::number(primera + 2 * (k - 1)), "< Vacío >", "< Vacío >"}));
+                QCOMPARE(f.LBNom[k]->Top(), 120.f + 200 * k);
+                QVERIFY(f.LBTie[k]->isVisible());
+            }
+        };
+        QCOMPARE(f.FilaRecord, int16_t(-1));
+        pagina(13, 3275, 4, true);
+        QCOMPARE(f.LBNum[13]->Top(), 2720.f);
+        QTest::mouseClick(f.ImFlechas[1], Qt::LeftButton);
+        pagina(11, 2875, 30, false);
+        QCOMPARE(f.LBNum[11]->Top(), 2320.f);
+        QTest::mouseClick(f.ImFlechas[0], Qt::LeftButton);
+        pagina(13, 3275, 4, true);
+    }
+
+    void paginasSegunLaTabla_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::addColumn<int>("primera");
+        QTest::addColumn<int>("segunda");
+        QTest::newRow("1") << 1 << 1 << 0;
+        QTest::newRow("2") << 2 << 1 << 1;
+        QTest::newRow("3") << 3 << 2 << 1;
+        QTest::newRow("24") << 24 << 13 << 11;
+        QTest::newRow("25") << 25 << 13 << 12;
+    }
+    void paginasSegunLaTabla()
+    {
+        QFETCH(int, entradas);
+        QFETCH(int, primera);
+        QFETCH(int, segunda);
+        Mesa m;
+        Records = RecordsPorDefecto(int16_t(2 + 2 * entradas));
+        QCOMPARE(Records.size(), size_t(entradas));
+        Salon s(m);
+        FormRecords& f = s.f;
+        QCOMPARE(int(f.Filas()), primera);
+        QCOMPARE(f.Height(), 120.f + 200 * primera + 255 + 300);
+        QCOMPARE(f.LBNum.back()->Caption(), QString::number(2 + 2 * primera));
+        // With nothing on a second page there is no arrow to it.
+        QCOMPARE(f.ImFlechas[1]->isVisible(), segunda > 0);
+        if (segunda == 0)
+            return;
+        f.ImFlechas_Click(1);
+        QCOMPARE(int(f.Filas()), segunda);
+        QCOMPARE(f.LBNum[1]->Caption(), QString::number(4 + 2 * primera));
+        QCOMPARE(f.LBNum.back()->Caption(), QString::number(2 + 2 * entradas));
+        f.ImFlechas_Click(0);
+        QCOMPARE(int(f.Filas()), primera);
+    }
+
+    void modoRecord_data()
+    {
+        QTest::addColumn<int>("cartas");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<float>("arriba");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("4") << 4 << 1 << 320.f << 13;
+        QTest::newRow("28") << 28 << 13 << 2720.f << 13;
+        QTest::newRow("30") << 30 << 1 << 320.f << 11;
+        QTest::newRow("50") << 50 << 11 << 2320.f << 11;
+    }
+    void modoRecord()
+    {
+        QFETCH(int, cartas);
+        QFETCH(int, fila);
+        QFETCH(float, arriba);
+        QFETCH(int, filas);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m, true, int16_t(cartas));
+        FormRecords& f = s.f;
+        QCOMPARE(int(f.Filas()), filas);
+        QCOMPARE(int(f.FilaRecord), fila);
+        QCOMPARE(f.LBNum[fila]->Caption(), QString::number(cartas));
+        QVERIFY(f.TB->isVisible());
+        QCOMPARE(f.TB->Top(), arriba);
+        QCOMPARE(f.TB->Left(), 480.f);
+        QCOMPARE(f.TB->Width(), 1575.f);
+        QCOMPARE(f.TB->selectedText(), QStringLiteral("Anónimo"));
+        QVERIFY(f.TB->hasFocus() || !QApplication::focusWidget());
+        QVERIFY(!f.ImFlechas[0]->isVisible() && !f.ImFlechas[1]->isVisible());
+    }
+
+    // The name box from the first key to Enter, and what Enter leaves.
+    void escribirElNombre()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 12s 34"));
+        Salon s(m, true, 16);
+        FormRecords& f = s.f;
+        const int k = f.FilaRecord;
+        Teclear(f.TB, QStringLiteral("Zoë"));
+        QCOMPARE(f.TB->text(), QStringLiteral("Zoë"));
+
+        // Enter on an empty box does nothing.
+        f.TB->clear();
+        QTest::keyClick(f.TB, Qt::Key_Return);
+        QVERIFY(f.TB->isVisible());
+        QCOMPARE(Records[6].Nombre, QStringLiteral("< Vacío >"));
+
+        // While the name is open, neither the close icon nor a double click
+        // on a row closes the window.
+        QTest::mouseClick(f.ImCerrar, Qt::LeftButton);
+        QTest::mouseDClick(f.LBNom[2], Qt::LeftButton);
+        QVERIFY(f.isVisible());
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("16"));
+
+        Teclear(f.TB, QStringLiteral("Pérez, Ana"));
+        QTest::keyClick(f.TB, Qt::Key_Enter);
+        QVERIFY(f.TB->isHidden());
+        QCOMPARE(Fila(f, k), (QStringList{"16", "Pérez, Ana", "00h 00m 12s 34"}));
+        for (int j = 1; j <= f.Filas(); ++j)
+            for (Etiqueta* lb : {f.LBNum[j], f.LBNom[j], f.LBTie[j]})
+                QCOMPARE(lb->ForeColor(), j == k ? Blanco : AzulClaro);
+        QCOMPARE(Records[6], (TipoRecord{QStringLiteral("Pérez, Ana"), 16, QStringLiteral("00h 00m 12s 34")}));
+        // Already on disk, before the game ends.
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+
+        // Now the close icon works, and browsing shows the row like any other.
+        QTest::mouseClick(f.ImCerrar, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        Salon otra(m);
+        QCOMPARE(Fila(otra.f, 7), (QStringList{"16", "Pérez, Ana", "00h 00m 12s 34"}));
+        QCOMPARE(otra->LBNom[7]->ForeColor(), AzulClaro);
+        QCOMPARE(otra->TB->text(), QStringLiteral("Anónimo"));
+    }
+
+    void escapeCierraSinGuardar()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        const Tabla antes = Records;
+        Salon s(m, true, 30);
+        QTest::keyClicks(s->TB, QStringLiteral("Luis"));
+        QTest::keyClick(s->TB, Qt::Key_Escape);
+        QVERIFY(!s->isVisible());
+        QCOMPARE(Records, antes);
+        QVERIFY(!QFile::exists(RutaRecords()));
+    }
+
+    // Nothing the file could not give back gets into the name.
+    void elNombreRechazaLoQueElArchivoNoGuarda()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m, true, 4);
+        CajaTexto* tb = s->TB;
+        tb->clear();
+        Teclear(tb, QStringLiteral("A\"B\tC,ñ€"));
+        QCOMPARE(tb->text(), QStringLiteral("ABC,ñ€"));
+        for (const QString& pegado : {QStringLiteral("x\"y"), QStringLiteral("uno\ndos"), QStringLiteral("Łódź")}) {
+            QApplication::clipboard()->setText(pegado);
+            tb->paste();
+            QCOMPARE(tb->text(), QStringLiteral("ABC,ñ€"));
+        }
+        QApplication::clipboard()->setText(QStringLiteral(", Jr."));
+        tb->paste();
+        QCOMPARE(tb->text(), QStringLiteral("ABC,ñ€, Jr."));
+        QTest::keyClick(tb, Qt::Key_Return);
+        QCOMPARE(Records[0].Nombre, QStringLiteral("ABC,ñ€, Jr."));
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+    }
+
+    void dobleClicEligeElNumeroDeCartas()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m);
+        QTest::mouseClick(s->ImFlechas[1], Qt::LeftButton);
+        QCOMPARE(s->LBNum[4]->Caption(), QStringLiteral("36"));
+        QTest::mouseDClick(s->LBTie[4], Qt::LeftButton);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("36"));
+        QVERIFY(!s->isVisible());
+    }
+
+    // A hand-edited count no game can be dealt with is shown, not chosen.
+    void dobleClicEnUnaCuentaImposible_data()
+    {
+        QTest::addColumn<int>("cartas");
+        QTest::newRow("odd") << 7;
+        QTest::newRow("two") << 2;
+        QTest::newRow("negative") << -4;
+        QTest::newRow("more than the photos") << 52;
+        QTest::newRow("far more") << 30000;
+    }
+    void dobleClicEnUnaCuentaImposible()
+    {
+        QFETCH(int, cartas);
+        Mesa m;
+        Records = {{QStringLiteral("X"), int16_t(cartas), QStringLiteral("00h 00m 01s 00")},
+                   {Vacio, 8, Vacio},
+                   {Vacio, 10, Vacio}};
+        Salon s(m);
+        QCOMPARE(s->LBNum[1]->Caption(), QString::number(cartas));
+        QTest::mouseDClick(s->LBNom[1], Qt::LeftButton);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("16"));
+        QVERIFY(s->isVisible());
+        QTest::mouseDClick(s->LBNum[2], Qt::LeftButton);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
+        QVERIFY(!s->isVisible());
+    }
+
+    // Play never hangs on a count the photos cannot fill.
+    void jugarConDemasiadasCartasNoSeCuelga()
+    {
+        Mesa m;
+        m.Jugar(102);
+        QCOMPARE(int(m->NumFichas()), 102);
+        m->Detener();
+        m->ParejasAsociadas = true;
+        m.Jugar(52);
+        QCOMPARE(int(m->NumFichas()), 52);
+    }
+
+    // The clock opens the hall of fame only while no game is dealt; every
+    // click forgets record mode.
+    void elRelojAbreElSalon_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("stopped") << "stopped" << true;
+        QTest::newRow("playing") << "playing" << false;
+        QTest::newRow("paused") << "paused" << false;
+        QTest::newRow("paused before dealing") << "paused before dealing" << false;
+        QTest::newRow("finished, still dealt") << "finished" << false;
+        QTest::newRow("stopped after a game") << "stopped again" << true;
+    }
+    void elRelojAbreElSalon()
+    {
+        QFETCH(QString, estado);
+        QFETCH(bool, abre);
+        Mesa m;
+        if (estado != "stopped" && estado != "paused before dealing")
+            m.Jugar(4);
+        if (estado.startsWith("paused"))
+            m->ImMenu_MouseDown(1, Qt::LeftButton, {});
+        if (estado == "finished" || estado == "stopped again")
+            m.Resolver();
+        if (estado == "stopped again")
+            m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+
+        m->Salon().EsRecord = true;
+        bool abierta = false;
+        QTimer::singleShot(0, [&] {
+            auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+            abierta = salon && salon->isVisible() && !salon->EsRecord && salon->Filas() == 13;
+            if (salon)
+                salon->ImCerrar_Click();
+        });
+        QTest::mouseClick(m->LBTempo, Qt::LeftButton);
+        if (!abre)
+            QCoreApplication::processEvents();
+        QCOMPARE(abierta, abre);
+        QVERIFY(!m->Salon().EsRecord);
+        QVERIFY(!m->Salon().isVisible());
+        // Closed is unloaded: no rows are left behind.
+        QCOMPARE(int(m->Salon().Filas()), -1);
+    }
+
+    // The end of a record game opens the window in record mode; a game that
+    // beats nothing does not.
+    void elFinDeUnaPartidaRecord_data()
+    {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<bool>("record");
+        QTest::newRow("empty") << "< Vacío >" << true;
+        QTest::newRow("unbeatable") << "00h 00m 00s 00" << false;
+    }
+    void elFinDeUnaPartidaRecord()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(bool, record);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Records[2].Tiempo = guardado;
+        m.Jugar(8);
+        for (int i = 0; i < 7; ++i)
+            m->TmrTempo_Timer();
+        bool abierta = false;
+        QTimer::singleShot(0, [&] {
+            auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+            if (!salon)
+                return;
+            abierta = salon->EsRecord && salon->NumRecord == 8 && salon->TB->isVisible();
+            QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
+            QTest::keyClick(salon->TB, Qt::Key_Return);
+            salon->ImCerrar_Click();
+        });
+        m.Resolver();
+        QCoreApplication::processEvents();
+        QCOMPARE(abierta, record);
+        if (record)
+            QCOMPARE(Records[2], (TipoRecord{"Eva", 8, m->LBTempo->Caption()}));
+        else
+            QCOMPARE(Records[2].Tiempo, guardado);
+    }
+
+    void alCargarSeLeeElArchivo()
+    {
+        Tabla t{{QStringLiteral("Ana, la \x81"), 6, QStringLiteral("00h 00m 07s 00")}, {Vacio, 31, Vacio}};
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), t));
+        Mesa m;
+        // The fixture replaces the table; the window loads it again.
+        m->CargarRecords();
+        QCOMPARE(Records, t);
+    }
+
+    // Closing the window, by the close icon or by the window manager, leaves
+    // the table on disk.
+    void cerrarGuarda_data()
+    {
+        QTest::addColumn<bool>("icono");
+        QTest::newRow("close icon") << true;
+        QTest::newRow("window manager") << false;
+    }
+    void cerrarGuarda()
+    {
+        QFETCH(bool, icono);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Records[3] = {QStringLiteral("Íñigo"), 10, QStringLiteral("00h 00m 20s 05")};
+        if (icono) {
+            QTimer::singleShot(0, m.form.get(), [&] { QTest::mouseClick(m->ImCerrar, Qt::LeftButton); });
+            QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+            QCOMPARE(QCoreApplication::exec(), 0);
+        } else {
+            QVERIFY(m->close());
+        }
+        QVERIFY(!m->isVisible());
+        const QByteArray archivo = ArchivoRecords();
+        QCOMPARE(archivo, EscribirRecords(Records));
+        QVERIFY(archivo.contains("10,\"\xCD\xF1igo\",\"00h 00m 20s 05\"\r\n"));
+    }
+};
+
+QTEST_MAIN(TstSalon)
+#include "tst_salon.moc"
