@@ -49,7 +49,8 @@ private Q_SLOTS:
         QTest::newRow("4") << "4" << 4 << false;
         QTest::newRow("letter first") << "a12" << -1 << false;
         QTest::newRow("sign first") << "+12" << 12 << false;
-        QTest::newRow("not a number") << "inf" << -1 << true;
+        QTest::newRow("not a number") << "-" << -1 << false;
+        QTest::newRow("inf reads as a number, too many") << "inf" << -1 << true;
     }
     void enter()
     {
