@@ -11,6 +11,20 @@ bool MismaImagen(const QImage& a, const QImage& b)
     return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
+bool BocaAbajo(const FormPrincipal& f, int k)
+{
+    return MismaImagen(f.ImFicha[k]->Picture(), f.ImFicha[0]->Picture());
+}
+
+// No found card may show the back.
+bool EncontradasBocaArriba(const FormPrincipal& f)
+{
+    for (int k = 1; k <= f.NumFichas(); ++k)
+        if (f.Shficha[k]->BackColor() == RojoClaro && BocaAbajo(f, k))
+            return false;
+    return true;
+}
+
 // A catalogue whose faces form associated pairs: a/a, b/b, c/c, d/d.
 FormFotos CatalogoAsociado()
 {
@@ -259,6 +273,197 @@ private Q_SLOTS:
         f.ImFicha_Click(int16_t(a));
         f.ImFicha_Click(int16_t(m.Pareja(a)));
         QCOMPARE(f.Shficha[a]->BackColor(), RojoClaro);
+    }
+
+    // A card of the waiting pair played again before the pair goes back:
+    // matched with its partner, or up as the first card of a new turn. The
+    // pair goes back by "siguiente", or by the timer after Pause and Play
+    // without a modifier.
+    void unaCartaDeLaParejaEnEsperaVuelveAJugarse_data()
+    {
+        QTest::addColumn<bool>("encontrada");
+        QTest::addColumn<bool>("conPausa");
+        QTest::newRow("found, siguiente") << true << false;
+        QTest::newRow("first card, siguiente") << false << false;
+        QTest::newRow("found, timer after pause") << true << true;
+        QTest::newRow("first card, timer after pause") << false << true;
+    }
+    void unaCartaDeLaParejaEnEsperaVuelveAJugarse()
+    {
+        QFETCH(bool, encontrada);
+        QFETCH(bool, conPausa);
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16, Qt::ShiftModifier);
+        const int a = 1, b = m.NoPareja(a), pb = m.Pareja(b);
+        f.ImFicha_Click(int16_t(a));
+        f.ImFicha_Click(int16_t(b));
+        QVERIFY(f.LBVoltear->isVisible());
+        f.ImFicha_Click(int16_t(b));
+        if (encontrada)
+            f.ImFicha_Click(int16_t(pb));
+        if (conPausa) {
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+            f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+            QVERIFY(f.TmrVoltear->isActive());
+            f.TmrVoltear_Timer();
+            f.TmrVoltear_Timer();
+        } else {
+            f.LBVoltear_Click();
+        }
+        QVERIFY(!f.LBVoltear->isVisible());
+        QVERIFY(!f.TmrVoltear->isActive());
+        QCOMPARE(f.Shficha[a]->BackColor(), Blanco);
+        QVERIFY(BocaAbajo(f, a));
+        QVERIFY(!BocaAbajo(f, b));
+        if (!encontrada) {
+            QCOMPARE(f.Shficha[b]->BackColor(), AzulClaro);
+            QCOMPARE(int(f.FichaAnterior), b);
+            f.ImFicha_Click(int16_t(pb));
+        }
+        QCOMPARE(f.Shficha[b]->BackColor(), RojoClaro);
+        QCOMPARE(f.Shficha[pb]->BackColor(), RojoClaro);
+        QVERIFY(EncontradasBocaArriba(f));
+        QCOMPARE(int(f.Parejas), 1);
+        QCOMPARE(int(f.Vistas), 2);
+        // Found for good: it cannot be turned up and counted again.
+        f.ImFicha_Click(int16_t(b));
+        QCOMPARE(int(f.Levantadas), 0);
+        QCOMPARE(int(f.Vistas), 2);
+    }
+
+    // The last pair found while "siguiente" shows: nothing the player
+    // clicks afterwards changes the board, the views or the clock.
+    void trasLaUltimaParejaNadaCambia()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(4, Qt::ShiftModifier);
+        const int a = 1, b = m.NoPareja(a);
+        f.ImFicha_Click(int16_t(a));
+        f.ImFicha_Click(int16_t(b));
+        f.ImFicha_Click(int16_t(b));
+        f.ImFicha_Click(int16_t(m.Pareja(b)));
+        f.TmrTempo_Timer();
+        f.ImFicha_Click(int16_t(a));
+        f.ImFicha_Click(int16_t(m.Pareja(a)));
+        QCOMPARE(int(f.Parejas), 2);
+        QVERIFY(!f.TmrTempo->isActive());
+        const QString reloj = f.LBTempo->Caption();
+
+        if (f.LBVoltear->isVisible())
+            f.LBVoltear_Click();
+        for (int k = 1; k <= 4; ++k)
+            f.ImFicha_Click(int16_t(k));
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(f.Shficha[k]->BackColor(), RojoClaro);
+        QVERIFY(EncontradasBocaArriba(f));
+        QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 3"));
+        QVERIFY(!f.TmrTempo->isActive());
+        QCOMPARE(f.LBTempo->Caption(), reloj);
+        QVERIFY(!f.LBVoltear->isVisible());
+    }
+
+    // Pause hides "siguiente" and freezes a waiting pair; Play hands it to
+    // the mode chosen with that press. A pair the timer is already turning
+    // back stays with the timer.
+    void unaParejaEnEsperaSobreviveALaPausa_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("manualAlSeguir");
+        QTest::newRow("manual, resumed manual") << true << true;
+        QTest::newRow("manual, resumed automatic") << true << false;
+        QTest::newRow("automatic, resumed manual") << false << true;
+        QTest::newRow("automatic, resumed automatic") << false << false;
+    }
+    void unaParejaEnEsperaSobreviveALaPausa()
+    {
+        QFETCH(bool, manual);
+        QFETCH(bool, manualAlSeguir);
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16, manual ? Qt::AltModifier : Qt::NoModifier);
+        const int a = 1, b = m.NoPareja(a);
+        f.ImFicha_Click(int16_t(a));
+        f.ImFicha_Click(int16_t(b));
+        if (!manual)
+            f.TmrVoltear_Timer();
+
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QVERIFY(!f.LBVoltear->isVisible());
+        f.ImFicha_Click(int16_t(m.Pareja(a)));
+        QCOMPARE(int(f.Levantadas), 0);
+        QVERIFY(!BocaAbajo(f, a) && !BocaAbajo(f, b));
+
+        f.ImMenu_MouseDown(0, Qt::LeftButton, manualAlSeguir ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(f.VolteoManual, manualAlSeguir);
+        QVERIFY(!BocaAbajo(f, a) && !BocaAbajo(f, b));
+        if (manual && manualAlSeguir) {
+            QVERIFY(f.LBVoltear->isVisible());
+            QVERIFY(!f.TmrVoltear->isActive());
+            f.LBVoltear_Click();
+        } else {
+            QVERIFY(!f.LBVoltear->isVisible());
+            QVERIFY(f.TmrVoltear->isActive());
+            if (manual)
+                f.TmrVoltear_Timer();
+            QVERIFY(!BocaAbajo(f, a));
+            f.TmrVoltear_Timer();
+        }
+        QVERIFY(!f.LBVoltear->isVisible());
+        QVERIFY(!f.TmrVoltear->isActive());
+        for (int k : {a, b}) {
+            QCOMPARE(f.Shficha[k]->BackColor(), Blanco);
+            QVERIFY(BocaAbajo(f, k));
+        }
+        QCOMPARE(int(f.FichaVolver1), -1);
+        QCOMPARE(int(f.FichaVolver2), -1);
+        f.ImFicha_Click(int16_t(a));
+        QCOMPARE(int(f.Levantadas), 1);
+    }
+
+    // Stop forgets a waiting pair: no tick or "siguiente" of the old game
+    // reaches the next one, whose cards are new.
+    void detenerConUnaParejaEnEspera_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("pausa");
+        QTest::newRow("automatic") << false << false;
+        QTest::newRow("automatic, paused") << false << true;
+        QTest::newRow("manual") << true << false;
+        QTest::newRow("manual, paused") << true << true;
+    }
+    void detenerConUnaParejaEnEspera()
+    {
+        QFETCH(bool, manual);
+        QFETCH(bool, pausa);
+        Mesa m;
+        FormPrincipal& f = *m;
+        m.Jugar(16, manual ? Qt::ShiftModifier : Qt::NoModifier);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        if (!manual)
+            f.TmrVoltear_Timer();
+        if (pausa)
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        f.ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QVERIFY(!f.TmrVoltear->isActive());
+        QVERIFY(!f.LBVoltear->isVisible());
+        QCOMPARE(int(f.TicsVoltear), 0);
+        QCOMPARE(int(f.FichaVolver1), -1);
+        QCOMPARE(int(f.FichaVolver2), -1);
+
+        m.Jugar(4);
+        QVERIFY(!f.TmrVoltear->isActive());
+        QVERIFY(!f.LBVoltear->isVisible());
+        // A failed pair of the new game gets its full two ticks.
+        const int otra = m.NoPareja(1);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(otra));
+        f.TmrVoltear_Timer();
+        QCOMPARE(f.Shficha[otra]->BackColor(), AzulClaro);
+        f.TmrVoltear_Timer();
+        QCOMPARE(f.Shficha[otra]->BackColor(), Blanco);
     }
 
     void pausaYJugarEligenElModoDeNuevo()

@@ -6,14 +6,21 @@
 
 void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
 {
-    // Any press ends manual turn-back; a waiting pair then stays up until
-    // its cards are turned into a new failed pair.
+    // Any press ends manual turn-back and hides "siguiente": a paused board
+    // stays as it is. Play chooses the mode anew, and a failed pair still
+    // waiting follows it, unless the timer is already turning it back.
     VolteoManual = false;
     LBVoltear->hide();
     switch (index) {
     case 0:
         Jugar();
         VolteoManual = (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+        if (FichaVolver1 != -1 && !TmrVoltear->isActive()) {
+            if (VolteoManual)
+                LBVoltear->show();
+            else
+                TmrVoltear->start();
+        }
         break;
     case 1:
         Pausar();

@@ -59,6 +59,10 @@ void FormPrincipal::ImFicha_Click(int16_t i)
         ImMenu[0]->hide();
         ImMenu[1]->hide();
         LBPausado->hide();
+        // Every card is found: a pair still stored must not come back.
+        LBVoltear->hide();
+        FichaVolver1 = -1;
+        FichaVolver2 = -1;
         if (EsNuevoRecord()) {
             FormRecords& salon = Salon();
             salon.EsRecord = true;
@@ -85,13 +89,17 @@ void FormPrincipal::LBVoltear_Click()
 
 void FormPrincipal::VoltearFichas()
 {
-    // Acts on the stored pair whatever happened since: in manual mode one of
-    // its cards may meanwhile be the first card of a new turn.
-    Shficha[FichaVolver2]->setBackColor(Blanco);
-    PintarFicha(FichaVolver2, 0);
-    FichaVolver2 = -1;
-    Shficha[FichaVolver1]->setBackColor(Blanco);
-    PintarFicha(FichaVolver1, 0);
-    FichaVolver1 = -1;
+    // In manual mode play goes on while the pair waits: one of its cards
+    // may have been found since, or be up again as the first card of the
+    // turn in progress. Such a card stays face up.
+    for (int16_t* ficha : {&FichaVolver2, &FichaVolver1}) {
+        const int16_t i = *ficha;
+        *ficha = -1;
+        const bool primeraDelTurno = Levantadas == 1 && i == FichaAnterior;
+        if (i < 1 || i > NumFichas() || Shficha[i]->BackColor() == RojoClaro || primeraDelTurno)
+            continue;
+        Shficha[i]->setBackColor(Blanco);
+        PintarFicha(i, 0);
+    }
     LBVoltear->hide();
 }
