@@ -16,6 +16,7 @@ const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
 const QRect Reloj = APixeles({10490 + 2400, 120, 1575, 255});
 const QRect Jugar = APixeles({120, 120, 240, 240});
 const QRect Detener = APixeles({480, 120, 240, 240});
+const QRect Siguiente = APixeles({960, 120, 1215, 255});
 
 int NoNegros(const QImage& im, const QRect& r)
 {
@@ -200,6 +201,94 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QVERIFY(Iguales(x.Captura().copy(Reloj), reloj));
         QCOMPARE(Diferencia(x.Captura().copy(Reloj), reloj), 0.0);
+    }
+
+    // Manual turn-back with real clicks: a card of the waiting pair is
+    // matched before "siguiente", which then turns back only the other one.
+    // The faces are learnt from the screen first, two cards a turn.
+    void volteoManualConUnaCartaEnEsperaEmparejada()
+    {
+        Arrancar();
+        // Play with Shift held; 16 cards, the count the game starts with.
+        x.Ejecutar({"xdotool", "mousemove", QString::number(Jugar.center().x()), QString::number(Jugar.center().y()),
+                    "keydown", "shift", "click", "1", "keyup", "shift"});
+
+        const int n = 16;
+        const auto reparto = CalcularReparto(n, 15360, 11520, 120, 525);
+        QVERIFY(reparto);
+        QList<QRect> caras, marcos;
+        for (const QPointF& p : reparto->marcos) {
+            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
+            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
+                               float(reparto->alto) - 120});
+        }
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras[n - 1]) > 1000; }, 10000));
+        const QImage dorso = x.Captura().copy(caras[0]);
+
+        auto voltear = [&](int k) {
+            x.Clic(caras[k].center());
+            QImage cara;
+            const bool vuelta = QTest::qWaitFor(
+                [&] {
+                    cara = x.Captura().copy(caras[k]);
+                    return !Iguales(cara, dorso);
+                },
+                10000);
+            return vuelta ? cara : QImage();
+        };
+        auto esperarDorso = [&](int k) {
+            return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
+        };
+        auto siguienteVisible = [&](bool visible) {
+            return QTest::qWaitFor([&] { return (NoNegros(x.Captura(), Siguiente) > 20) == visible; }, 10000);
+        };
+        auto marco = [&](const QImage& im, int k) { return im.pixel(marcos[k].left() + 1, marcos[k].center().y()); };
+
+        QList<QImage> cara(n);
+        QList<bool> hallada(n, false);
+        for (int k = 0; k < n; k += 2) {
+            cara[k] = voltear(k);
+            cara[k + 1] = voltear(k + 1);
+            QVERIFY(!cara[k].isNull() && !cara[k + 1].isNull());
+            if (Iguales(cara[k], cara[k + 1])) {
+                hallada[k] = hallada[k + 1] = true;
+                continue;
+            }
+            QVERIFY(siguienteVisible(true));
+            x.Clic(Siguiente.center());
+            QVERIFY(esperarDorso(k));
+            QVERIFY(esperarDorso(k + 1));
+            QVERIFY(siguienteVisible(false));
+        }
+
+        // A pair still face down, and a third card that is not its match.
+        int y = -1, p = -1, otra = -1;
+        for (int i = 0; i < n && p < 0; ++i)
+            for (int j = i + 1; j < n && p < 0; ++j)
+                if (!hallada[i] && !hallada[j] && Iguales(cara[i], cara[j]))
+                    y = i, p = j;
+        for (int i = 0; i < n && y >= 0 && otra < 0; ++i)
+            if (!hallada[i] && !Iguales(cara[i], cara[y]))
+                otra = i;
+        QVERIFY2(otra >= 0, "every pair was found while learning the faces");
+
+        QVERIFY(!voltear(otra).isNull());
+        QVERIFY(!voltear(y).isNull());
+        QVERIFY(siguienteVisible(true));
+        // The waiting card again, as the first card of a new turn, and its match.
+        x.Clic(caras[y].center());
+        QVERIFY(!voltear(p).isNull());
+        QVERIFY(QTest::qWaitFor([&] { return Cerca(marco(x.Captura(), y), qRgb(255, 128, 128)); }, 10000));
+        x.Clic(Siguiente.center());
+        QVERIFY(esperarDorso(otra));
+        QVERIFY(siguienteVisible(false));
+
+        const QImage fin = x.Captura();
+        QVERIFY(Cerca(marco(fin, otra), qRgb(255, 255, 255)));
+        for (int k : {y, p}) {
+            QVERIFY(Iguales(fin.copy(caras[k]), cara[y]));
+            QVERIFY(Cerca(marco(fin, k), qRgb(255, 128, 128)));
+        }
     }
 };
 
