@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), pantalla);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tiempoDeEjecucion.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), datos.path());
         return env;
     }
 
@@ -112,9 +114,42 @@ public:
         return p;
     }
 
+    // The game's hall of fame, in a data folder of this server's own.
+    QString ArchivoRecords() const { return datos.filePath(QStringLiteral("tolvin/sco.sco")); }
+
+    // A window's place on the screen, from its X id.
+    QRect Geometria(const QString& id) const
+    {
+        const QString info = QString::fromLatin1(Ejecutar({QStringLiteral("xwininfo"), QStringLiteral("-id"), id}));
+        const auto valor = [&](const char* clave) {
+            return QRegularExpression(QString::fromLatin1(clave) + QStringLiteral(":\\s+(-?\\d+)"))
+                .match(info)
+                .captured(1)
+                .toInt();
+        };
+        return {valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height")};
+    }
+
+    // Waits for a visible window with this exact name; returns its X id.
+    QString EsperarVentana(const QString& nombre, int espera = 20000) const
+    {
+        QString id;
+        const bool visible = QTest::qWaitFor(
+            [&] {
+                id = QString::fromUtf8(Ejecutar({QStringLiteral("xdotool"), QStringLiteral("search"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                 QLatin1Char('^') + nombre + QLatin1Char('$')}))
+                         .trimmed();
+                return !id.isEmpty();
+            },
+            espera);
+        return visible ? id.section(QLatin1Char('\n'), 0, 0) : QString();
+    }
+
     QString pantalla;
 
 private:
     std::unique_ptr<QProcess> xvfb;
     QTemporaryDir tiempoDeEjecucion;
+    QTemporaryDir datos;
 };

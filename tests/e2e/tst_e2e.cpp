@@ -3,7 +3,10 @@
 #include "imagenes.h"
 #include "window/controles.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -33,6 +36,54 @@ int NoNegros(const QImage& im, const QRect& r)
 bool Iguales(const QImage& a, const QImage& b)
 {
     return Diferencia(a, b) < 4;
+}
+
+// A label as the game draws it, on black: what a text should look like on
+// screen. The game's fonts are pixel-sized, so this process draws the same.
+QImage Rotulo(const QString& texto, QSize tamano, Qt::Alignment alineacion, uint32_t color,
+              float puntos = 9.75f)
+{
+    QImage im(tamano, QImage::Format_RGB32);
+    im.fill(Qt::black);
+    QPainter p(&im);
+    p.setFont(FuenteEtiqueta(puntos));
+    p.setPen(ColorDesdeBGR(color, {}));
+    p.drawText(QRect(QPoint(), tamano), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), texto);
+    return im;
+}
+
+// The text among the candidates that the screen shows: the first must match
+// clearly better than every other.
+bool Muestra(const QImage& pantalla, const QStringList& candidatos, Qt::Alignment alineacion, uint32_t color,
+             float puntos = 9.75f)
+{
+    const double propio = Diferencia(pantalla, Rotulo(candidatos[0], pantalla.size(), alineacion, color, puntos));
+    for (qsizetype k = 1; k < candidatos.size(); ++k) {
+        const double otro = Diferencia(pantalla, Rotulo(candidatos[k], pantalla.size(), alineacion, color, puntos));
+        if (otro <= propio + 0.5) {
+            qWarning() << candidatos[0] << propio << "is no better than" << candidatos[k] << otro;
+            return false;
+        }
+    }
+    return propio < 4;
+}
+
+// The clock text with one digit changed, each in turn.
+QStringList Vecinos(const QString& reloj)
+{
+    QStringList v{reloj};
+    for (qsizetype i = 0; i < reloj.size(); ++i)
+        if (reloj[i].isDigit()) {
+            QString otro = reloj;
+            otro[i] = QChar(u'0' + (reloj[i].digitValue() + 1) % 10);
+            v << otro;
+        }
+    return v;
+}
+
+QRect EnVentana(const QRect& ventana, RectTwips r)
+{
+    return APixeles(r).translated(ventana.topLeft());
 }
 
 } // namespace
@@ -201,6 +252,87 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QVERIFY(Iguales(x.Captura().copy(Reloj), reloj));
         QCOMPARE(Diferencia(x.Captura().copy(Reloj), reloj), 0.0);
+
+        // The first time for four cards is a record: the hall of fame opens
+        // on its row with the name box ready.
+        const QString id = x.EsperarVentana(QStringLiteral("Salón de la fama"));
+        QVERIFY(!id.isEmpty());
+        const QRect salon = x.Geometria(id);
+        QCOMPARE(salon.size(), QSize(231, 218));
+        QVERIFY(qAbs(salon.center().x() - 512) <= 1 && qAbs(salon.center().y() - 384) <= 1);
+        const QRect nombre = EnVentana(salon, {480, 320, 1575, 255});
+        const QRect tiempo = EnVentana(salon, {1920, 320, 1335, 255});
+        const QString jugador = QStringLiteral("José, el rápido");
+        x.Ejecutar({"xdotool", "type", "--delay", "60", jugador});
+        x.Ejecutar({"xdotool", "key", "Return"});
+        // After Enter the row shows the name and the time in white.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Muestra(x.Captura().copy(nombre), {jugador, "Anónimo", "< Vacío >"}, Qt::AlignHCenter,
+                                 Blanco, 8.25f); },
+            10000));
+        const QImage guardado = x.Captura();
+
+        x.Clic(EnVentana(salon, {3200, 20, 255, 255}).center());
+        QVERIFY(QTest::qWaitFor([&] { return x.EsperarVentana(QStringLiteral("Salón de la fama"), 0).isEmpty(); }));
+        const QImage pantalla = x.Captura();
+        x.Clic(Cerrar.center());
+        QVERIFY(juego->waitForFinished(10000));
+        QCOMPARE(juego->exitCode(), 0);
+
+        // The file holds the name in Windows-1252 and the time the screen
+        // showed, on the four-card line.
+        QFile archivo(x.ArchivoRecords());
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray primera = archivo.readLine();
+        const auto linea =
+            QRegularExpression(QStringLiteral("^4,\"Jos\xE9, el r\xE1pido\",\"(\\d\\dh \\d\\dm \\d\\ds \\d\\d)\"\r\n$"))
+                .match(QString::fromLatin1(primera));
+        QVERIFY2(linea.hasMatch(), primera.constData());
+        const QString final = linea.captured(1);
+        QVERIFY2(Muestra(pantalla.copy(Reloj), Vecinos(final), Qt::AlignLeft, AzulClaro), qPrintable(final));
+        QVERIFY(Muestra(guardado.copy(tiempo), Vecinos(final), Qt::AlignRight, Blanco, 8.25f));
+        QVERIFY(archivo.readAll().startsWith("6,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
+
+        // Started again, a click on the clock shows the row, light blue.
+        Arrancar();
+        x.Clic(Reloj.center());
+        const QString otra = x.EsperarVentana(QStringLiteral("Salón de la fama"));
+        QVERIFY(!otra.isEmpty());
+        const QRect hojear = x.Geometria(otra);
+        QCOMPARE(hojear.size(), QSize(231, 218));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QImage im = x.Captura();
+                return Muestra(im.copy(EnVentana(hojear, {480, 320, 1575, 255})), {jugador, "< Vacío >"},
+                               Qt::AlignHCenter, AzulClaro, 8.25f) &&
+                       Muestra(im.copy(EnVentana(hojear, {1920, 320, 1335, 255})), Vecinos(final), Qt::AlignRight,
+                               AzulClaro, 8.25f);
+            },
+            10000));
+    }
+
+    // A game ended by a signal still writes its hall of fame.
+    void unaSenalGuardaElSalon_data()
+    {
+        QTest::addColumn<int>("senal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void unaSenalGuardaElSalon()
+    {
+        QFETCH(int, senal);
+        QFile::remove(x.ArchivoRecords());
+        Arrancar();
+        QCOMPARE(::kill(pid_t(juego->processId()), senal), 0);
+        QVERIFY(juego->waitForFinished(10000));
+        QCOMPARE(juego->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(juego->exitCode(), 0);
+        QFile archivo(x.ArchivoRecords());
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archivo.readAll();
+        QCOMPARE(bytes.count("\r\n"), 24);
+        QVERIFY(bytes.startsWith("4,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
     }
 
     // Manual turn-back with real clicks: a card of the waiting pair is
