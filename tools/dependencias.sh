@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are still missing: those to build and play
-# the game, and with --pruebas also those the test suite drives the game with.
+# the game, with --pruebas also those the test suite drives the game with,
+# and with --fuzz the compiler and runtime of the fuzz target.
 set -euo pipefail
 
 paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
-if [[ ${1:-} == --pruebas ]]; then
-  paquetes+=(xvfb xdotool imagemagick x11-utils)
-fi
+case ${1:-} in
+  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils) ;;
+  --fuzz) paquetes+=(clang libclang-rt-14-dev) ;;
+esac
 
 faltan=()
 for p in "${paquetes[@]}"; do
