@@ -13,10 +13,12 @@
 // clean-up out of the clock, and hands QtTest the median.
 #include "game/numeros.h"
 #include "pictures/FormFotos.h"
+#include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +129,19 @@ double MedianaMs(int veces, Preparar preparar, Medir medir, Recoger recoger)
 constexpr double ObjetivoPintar = 1.0;
 constexpr double ObjetivoReparto = 5.0;
 constexpr double ObjetivoVolteo = 1.0;
+constexpr double ObjetivoRecords = 1.0;
+
+// The default table with every count holding a record, as after a long
+// time of play.
+std::vector<TipoRecord> TablaLlena()
+{
+    std::vector<TipoRecord> tabla = RecordsPorDefecto(50);
+    for (TipoRecord& r : tabla) {
+        r.Nombre = QStringLiteral("Pérez Álvarez, María José");
+        r.Tiempo = QStringLiteral("00h 03m 27s 91");
+    }
+    return tabla;
+}
 
 } // namespace
 
@@ -371,6 +386,31 @@ private Q_SLOTS:
             });
         m->TmrTempo->stop();
         Anotar(ms, ObjetivoVolteo);
+    }
+
+    // Reading the hall of fame at start-up: open, read and parse the file of
+    // 24 entries.
+    void cargar_records()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const std::vector<TipoRecord> tabla = TablaLlena();
+        QVERIFY(GuardarArchivoRecords(ruta, tabla));
+        const double ms = MedianaMs(
+            500, [] {}, [&] { QCOMPARE(CargarArchivoRecords(ruta, 50).size(), tabla.size()); }, [] {});
+        Anotar(ms, ObjetivoRecords);
+    }
+
+    // Writing it: a new file beside the old one, flushed to the disk and
+    // renamed over it.
+    void guardar_records()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const std::vector<TipoRecord> tabla = TablaLlena();
+        const double ms = MedianaMs(
+            200, [] {}, [&] { QVERIFY(GuardarArchivoRecords(ruta, tabla)); }, [] {});
+        Anotar(ms, ObjetivoRecords);
     }
 
     void cleanupTestCase()
