@@ -47,6 +47,7 @@ Etiqueta* CopiarColumna(const Etiqueta* plantilla, Etiqueta* anterior, QWidget* 
     lb->setForeColor(plantilla->ForeColor());
     lb->setAlignment(plantilla->Alignment());
     lb->setCursor(plantilla->cursor());
+    lb->Elidir = plantilla->Elidir;
     lb->hide();
     lb->stackUnder(anterior);
     return lb;
@@ -99,6 +100,8 @@ void FormRecords::CrearControles()
 
     LBNum = {NuevaColumna(this, {120, 120, 375, 255}, QStringLiteral("100"), Qt::AlignLeft, mano)};
     LBNom = {NuevaColumna(this, {480, 120, 1575, 255}, QStringLiteral(" < Vacío >"), Qt::AlignHCenter, mano)};
+    // Names have no length limit; a long one shows its beginning.
+    LBNom[0]->Elidir = true;
     LBTie = {NuevaColumna(this, {1920, 120, 1335, 255}, QStringLiteral("00h 00m 00s 00"), Qt::AlignRight, mano)};
 
     ShapeFondo = new Contorno(this);

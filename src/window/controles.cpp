@@ -129,7 +129,8 @@ void Etiqueta::paintEvent(QPaintEvent*)
     if (backColor)
         p.fillRect(rect(), ColorDesdeBGR(*backColor, palette()));
     p.setPen(ColorDesdeBGR(foreColor, palette()));
-    p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), caption);
+    const QString texto = Elidir ? fontMetrics().elidedText(caption, Qt::ElideRight, width()) : caption;
+    p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), texto);
 }
 
 void Etiqueta::mousePressEvent(QMouseEvent*)

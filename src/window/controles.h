@@ -114,6 +114,10 @@ public:
     void setAlignment(Qt::Alignment a);
     Qt::Alignment Alignment() const { return alineacion; }
 
+    // A caption wider than the box ends in "…" instead of being cut off
+    // at both edges.
+    bool Elidir = false;
+
     // A caption that changes faster than the eye can follow is redrawn at
     // most once per interval; the last caption always reaches the screen.
     void setRedibujoMinimo(int milisegundos) { redibujoMinimo = milisegundos; }
