@@ -311,7 +311,8 @@ private Q_SLOTS:
             10000));
     }
 
-    // A game ended by a signal still writes its hall of fame.
+    // A game ended by a signal still writes its hall of fame: a file in a
+    // looser form than the game writes comes back rewritten, record kept.
     void unaSenalGuardaElSalon_data()
     {
         QTest::addColumn<int>("senal");
@@ -322,17 +323,19 @@ private Q_SLOTS:
     void unaSenalGuardaElSalon()
     {
         QFETCH(int, senal);
-        QFile::remove(x.ArchivoRecords());
+        QFile archivo(x.ArchivoRecords());
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).path()));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write("4,Ana,00h 00m 05s 10\n6,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\n");
+        archivo.close();
         Arrancar();
         QCOMPARE(::kill(pid_t(juego->processId()), senal), 0);
         QVERIFY(juego->waitForFinished(10000));
         QCOMPARE(juego->exitStatus(), QProcess::NormalExit);
         QCOMPARE(juego->exitCode(), 0);
-        QFile archivo(x.ArchivoRecords());
         QVERIFY(archivo.open(QIODevice::ReadOnly));
-        const QByteArray bytes = archivo.readAll();
-        QCOMPARE(bytes.count("\r\n"), 24);
-        QVERIFY(bytes.startsWith("4,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
+        QCOMPARE(archivo.readAll(),
+                 QByteArray("4,\"Ana\",\"00h 00m 05s 10\"\r\n6,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
     }
 
     // Manual turn-back with real clicks: a card of the waiting pair is
