@@ -42,7 +42,7 @@ struct Mesa {
         // The first expose paints the whole window; it must not land inside a
         // measurement.
         if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("la ventana no llegó a mostrarse");
+            qWarning("the window never showed");
         QCoreApplication::processEvents();
     }
 
@@ -120,7 +120,7 @@ double MedianaMs(int veces, Preparar preparar, Medir medir, Recoger recoger)
     }
     std::sort(ns.begin(), ns.end());
     const double mediana = static_cast<double>(ns[ns.size() / 2]) / 1e6;
-    qInfo("  mediana %.4f ms, mínimo %.4f ms, p90 %.4f ms (%d repeticiones)", mediana,
+    qInfo("  median %.4f ms, minimum %.4f ms, p90 %.4f ms (%d runs)", mediana,
           static_cast<double>(ns.front()) / 1e6, static_cast<double>(ns[ns.size() * 9 / 10]) / 1e6, veces);
     QTest::setBenchmarkResult(mediana, QTest::WalltimeMilliseconds);
     return mediana;
@@ -164,8 +164,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("cartas");
         QTest::addColumn<QSize>("ventana");
-        QTest::newRow("50 cartas, 1024x768") << 50 << QSize(1024, 768);
-        QTest::newRow("4 cartas, 1024x768") << 4 << QSize(1024, 768);
+        QTest::newRow("50 cards, 1024x768") << 50 << QSize(1024, 768);
+        QTest::newRow("4 cards, 1024x768") << 4 << QSize(1024, 768);
     }
 
     // One face photo onto card 1, at the card size of the deal.
@@ -177,7 +177,7 @@ private Q_SLOTS:
         m.Jugar(cartas);
         QCOMPARE(m->NumFichas(), cartas);
         if (Resultados().count(Nombre()) == 0)
-            qInfo("  carta de %dx%d px", m->ImFicha[1]->width(), m->ImFicha[1]->height());
+            qInfo("  card of %dx%d px", m->ImFicha[1]->width(), m->ImFicha[1]->height());
         // The photo's decode is paid once per run, not per paint.
         m->PintarFicha(1, 7);
         Repetir(ObjetivoPintar, [&] {
@@ -326,8 +326,8 @@ private Q_SLOTS:
     void voltear_primera_data()
     {
         QTest::addColumn<int>("cartas");
-        QTest::newRow("50 cartas, 1024x768") << 50;
-        QTest::newRow("4 cartas, 1024x768") << 4;
+        QTest::newRow("50 cards, 1024x768") << 50;
+        QTest::newRow("4 cards, 1024x768") << 4;
     }
 
     // The first card of a turn turned face up. Each round takes the next
@@ -415,12 +415,12 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        std::printf("\n%-44s %10s %10s\n", "operación", "ms/op", "objetivo");
+        std::printf("\n%-44s %10s %10s\n", "operation", "ms/op", "goal");
         for (const auto& [nombre, r] : Resultados()) {
             const QByteArray n = nombre.toUtf8();
             if (r.objetivo > 0)
                 std::printf("%-44s %10.4f %8s %.0f %s\n", n.constData(), r.ms, "<", r.objetivo,
-                            r.ms < r.objetivo ? "cumple" : "NO CUMPLE");
+                            r.ms < r.objetivo ? "met" : "NOT MET");
             else
                 std::printf("%-44s %10.4f %10s\n", n.constData(), r.ms, "-");
         }

@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
             segundos = args.at(i).toDouble(&ok);
     }
     if (!ok || segundos <= 0) {
-        std::fprintf(stderr, "uso: deriva_reloj [segundos] [--sin-pintar]\n");
+        std::fprintf(stderr, "usage: deriva_reloj [seconds] [--sin-pintar]\n");
         return 2;
     }
 
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
     if (sinPintar)
         f.LBTempo->setUpdatesEnabled(false);
     if (!f.TmrTempo->isActive()) {
-        std::fprintf(stderr, "el reloj no arrancó con el primer click\n");
+        std::fprintf(stderr, "the clock did not start with the first click\n");
         return 1;
     }
 
@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
     QObject::connect(&informe, &QTimer::timeout, [&] {
         const double ms = static_cast<double>(pared.nsecsElapsed()) / 1e6;
         const auto contadas = CentesimasContadas(f);
-        std::printf("  %6.1f s  reloj %s  deriva %+.3f %%\n", ms / 1000.0, qPrintable(f.LBTempo->Caption()),
+        std::printf("  %6.1f s  clock %s  drift %+.3f %%\n", ms / 1000.0, qPrintable(f.LBTempo->Caption()),
                     (static_cast<double>(contadas) - ms / 10.0) / (ms / 10.0) * 100.0);
         std::fflush(stdout);
     });
@@ -112,12 +112,12 @@ int main(int argc, char* argv[])
     const double esperadas = ms / 10.0;
     const double deriva = (static_cast<double>(contadas) - esperadas) / esperadas * 100.0;
     const QString texto = TextoReloj(f.Horas, f.Minutos, f.Segundos, f.Decimas, f.Centesimas);
-    std::printf("tiempo de pared:      %.3f s (%.1f centésimas)\n", ms / 1000.0, esperadas);
-    std::printf("reloj del juego:      %s (%lld centésimas)%s\n", qPrintable(f.LBTempo->Caption()), contadas,
-                f.LBTempo->Caption() == texto ? "" : "  [¡la etiqueta no coincide con los campos!]");
-    std::printf("deriva:               %+.3f %% (objetivo: menos de 0.5 %% en valor absoluto) %s\n", deriva,
-                std::abs(deriva) < 0.5 ? "cumple" : "NO CUMPLE");
-    std::printf("CPU del proceso:      %.3f s = %.2f %% de un núcleo%s\n", cpu, cpu / (ms / 1000.0) * 100.0,
-                sinPintar ? " (sin pintar la etiqueta del reloj)" : "");
+    std::printf("wall time:            %.3f s (%.1f hundredths)\n", ms / 1000.0, esperadas);
+    std::printf("game clock:           %s (%lld hundredths)%s\n", qPrintable(f.LBTempo->Caption()), contadas,
+                f.LBTempo->Caption() == texto ? "" : "  [the label does not match the counters!]");
+    std::printf("drift:                %+.3f %% (goal: under 0.5 %% either way) %s\n", deriva,
+                std::abs(deriva) < 0.5 ? "met" : "NOT MET");
+    std::printf("process CPU:          %.3f s = %.2f %% of a core%s\n", cpu, cpu / (ms / 1000.0) * 100.0,
+                sinPintar ? " (clock label not painted)" : "");
     return 0;
 }
