@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are still missing: those to build and play
-# the game, with --pruebas also those the test suite drives the game with,
-# and with --fuzz the compiler and runtime of the fuzz target.
+# the game, with --pruebas also those the test suite needs (an X server and
+# tools to drive the game, and the validators and Debian tools of the
+# packaging test: cpack -G DEB needs dpkg-shlibdeps and file), and with --fuzz
+# the compiler and runtime of the fuzz target.
 set -euo pipefail
 
 paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 case ${1:-} in
-  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils) ;;
+  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils
+                        desktop-file-utils appstream dpkg-dev file) ;;
   --fuzz) paquetes+=(clang libclang-rt-14-dev) ;;
 esac
 
@@ -18,6 +21,6 @@ done
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-echo "Instalando: ${faltan[*]}"
+echo "Installing: ${faltan[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${faltan[@]}" >/dev/null
