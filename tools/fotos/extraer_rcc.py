@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Copia un fichero de un recurso binario de Qt (.rcc) al disco.
+"""Copies one file out of a binary Qt resource (.rcc) to disk.
 
-Algunos paquetes (p. ej. gcompris-qt-data) solo traen sus fotos dentro de
-ficheros .rcc; leer el formato aquí evita depender de herramientas de Qt
-para una sola extracción.
+Some packages (gcompris-qt-data, for one) ship their photos only inside .rcc
+files; reading the format here saves depending on Qt's tools for a single
+extraction.
 
-Uso: extraer_rcc.py RECURSO.rcc /ruta/interna DESTINO
+Usage: extraer_rcc.py RESOURCE.rcc /inner/path DESTINATION
 """
 import struct
 import sys
@@ -14,9 +14,9 @@ import zlib
 
 def leer_arbol(datos):
     if datos[:4] != b"qres":
-        raise ValueError("no es un recurso de Qt")
+        raise ValueError("not a Qt resource file")
     version, arbol, contenido, nombres = struct.unpack(">IIII", datos[4:20])
-    # Desde la versión 2 cada nodo lleva además la fecha de modificación.
+    # From version 2 on, every node also carries its modification time.
     tam_nodo = 14 if version == 1 else 22
 
     def nombre(desp):
@@ -47,14 +47,14 @@ def extraer(rcc, interna, destino):
         datos = f.read()
     ficheros = leer_arbol(datos)
     if interna not in ficheros:
-        sys.exit(f"{interna}: no está en {rcc}")
+        sys.exit(f"{interna}: not in {rcc}")
     pos, banderas = ficheros[interna]
     tam = struct.unpack(">I", datos[pos:pos + 4])[0]
     blob = datos[pos + 4:pos + 4 + tam]
-    if banderas & 1:  # zlib, precedido por la longitud descomprimida
+    if banderas & 1:  # zlib, after the uncompressed length
         blob = zlib.decompress(blob[4:])
     elif banderas & 4:
-        sys.exit(f"{interna}: compresión zstd no soportada")
+        sys.exit(f"{interna}: zstd compression is not supported")
     with open(destino, "wb") as f:
         f.write(blob)
 

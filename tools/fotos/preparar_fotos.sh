@@ -1,11 +1,11 @@
 #!/bin/bash
-# Prepara las fotos de las cartas (assets/fotos/foto01.jpg … foto50.jpg) a
-# partir de imágenes con licencia libre que Debian distribuye en sus
-# paquetes de fondos de escritorio y de datos.  Los paquetes solo se
-# descargan y se desempaquetan en un directorio temporal, no se instalan.
+# Makes the card photos (assets/fotos/foto01.jpg … foto50.jpg) from freely
+# licensed pictures that Debian ships in its wallpaper and data packages.
+# The packages are only downloaded and unpacked into a scratch folder, never
+# installed.
 #
-# Uso: bash tools/fotos/preparar_fotos.sh
-# Requiere: apt-get, dpkg-deb, python3 e ImageMagick (convert).
+# Usage: bash tools/fotos/preparar_fotos.sh
+# Needs: apt-get, dpkg-deb, python3 and ImageMagick (convert).
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "$0")/../.." && pwd)
@@ -16,9 +16,9 @@ TRABAJO=${TOLVIN_FOTOS_TMP:-/tmp/tolvin-fotos}
 ANCHO=240
 ALTO=170
 
-# Versiones con las que se eligieron los recortes.  Si alguna desaparece
-# del archivo se usa la que haya, pero entonces conviene revisar el
-# resultado a ojo y actualizar assets/CREDITOS.md.
+# The versions the crops were chosen from. When one has left the archive the
+# current one is taken, but then check the result by eye and update
+# assets/CREDITOS.md.
 PAQUETES=(
     mate-backgrounds=1.26.0-1
     plasma-workspace-wallpapers=4:5.27.5-2
@@ -30,11 +30,11 @@ PAQUETES=(
     tuxpaint-stamps-default=2022.06.04-1
 )
 
-# número | paquete | ruta dentro del paquete | recorte
+# number | package | path inside the package | crop
 #
-# El recorte es ANCHO+X+Y en píxeles del original; el alto sale de la
-# proporción 24:17 de las cartas.  Un guion toma el mayor recorte centrado.
-# Para los recursos .rcc la ruta es FICHERO.rcc:/ruta/interna.
+# The crop is WIDTH+X+Y in pixels of the original; the height follows from
+# the cards' 24:17 proportion. A dash takes the largest centred crop. For
+# .rcc resources the path is FILE.rcc:/inner/path.
 MATE=usr/share/backgrounds/mate/nature
 PLASMA=usr/share/wallpapers
 LOMIRI=usr/share/backgrounds
@@ -108,7 +108,7 @@ descargar() {
     done
 }
 
-# Devuelve la ruta de la imagen original, sacándola del .rcc si hace falta.
+# Prints the path of the original picture, taking it out of the .rcc if need be.
 original() {
     local paquete=$1 ruta=$2 num=$3
     if [ "$ruta" = bodegon ]; then
@@ -124,10 +124,10 @@ original() {
     fi
 }
 
-# Unas frutas recortadas de los sellos de Tux Paint sobre la mesa de madera
-# de mate-backgrounds: la única foto de fruta fresca que hay en el archivo
-# viene así, sin fondo.  La madera se entona en cálido para que parezca una
-# mesa de cocina y no un tablón gris.
+# Fruit cut out of Tux Paint's stamps, laid on the wooden table of
+# mate-backgrounds: the only photos of fresh fruit in the archive come like
+# that, without a background. The wood is toned warm so that it looks like a
+# kitchen table rather than a grey plank.
 bodegon() {
     local salida=$1
     local sellos="$TRABAJO/x/tuxpaint-stamps-default/usr/share/tuxpaint/stamps/food/fruit"
