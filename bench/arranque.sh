@@ -18,10 +18,10 @@ VECES=${2:-10}
 TOLVIN=$BUILD/src/tolvin
 VACIA=$BUILD/bench/ventana_vacia
 for p in "$TOLVIN" "$VACIA"; do
-    [[ -x $p ]] || { echo "falta $p: compílalo primero (cmake --build $BUILD)" >&2; exit 1; }
+    [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
 for h in Xvfb xev xwininfo stdbuf; do
-    command -v "$h" >/dev/null || { echo "falta $h" >&2; exit 1; }
+    command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
 done
 
 source "$RAIZ/bench/xvfb.sh"
@@ -74,7 +74,7 @@ medir() {
             if [[ $siguiente == *"override NO"* ]]; then t1=$visto; break; fi
         fi
     done
-    [[ -n $t1 ]] || { echo "la ventana de $prog no apareció" >&2; exit 1; }
+    [[ -n $t1 ]] || { echo "the window of $prog did not appear" >&2; exit 1; }
     local espera=$(( 2000000 - ($(ahora_us) - t0) ))
     (( espera > 0 )) && sleep "$(printf '%d.%06d' $((espera / 1000000)) $((espera % 1000000)))"
     local rss
@@ -88,14 +88,14 @@ medir() {
 
 mediana() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 
-echo "Arranque hasta la ventana mapeada, Xvfb $DISPLAY 1024x768x24, $VECES ejecuciones de cada programa"
-[[ -n ${VACIA_ARGS:-} ]] && echo "referencia: ventana_vacia $VACIA_ARGS"
-echo "carga media al empezar: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Start-up until the window is mapped, Xvfb $DISPLAY 1024x768x24, $VECES runs of each program"
+[[ -n ${VACIA_ARGS:-} ]] && echo "reference: ventana_vacia $VACIA_ARGS"
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 # One unrecorded round of each warms the disk cache and the font cache.
 medir "$TOLVIN"
 medir "$VACIA"
 
-printf '%-4s %12s %12s %14s %14s\n' "n" "tolvin ms" "vacia ms" "tolvin RSS kB" "vacia RSS kB"
+printf '%-4s %12s %12s %14s %14s\n' "n" "tolvin ms" "empty ms" "tolvin RSS kB" "empty RSS kB"
 for f in tolvin vacia rss_tolvin rss_vacia; do : >"$TMPDIR_BANCO/$f"; done
 for i in $(seq "$VECES"); do
     # Alternating which goes first keeps any drift of the machine's load
@@ -118,9 +118,9 @@ RT=$(mediana <"$TMPDIR_BANCO/rss_tolvin")
 RTMAX=$(sort -n "$TMPDIR_BANCO/rss_tolvin" | tail -1)
 RV=$(mediana <"$TMPDIR_BANCO/rss_vacia")
 echo
-echo "mediana tolvin:        $MT ms"
-echo "mediana ventana vacía: $MV ms"
-awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "proporción:            %.2fx (objetivo <= 1.3x) %s\n", r, (r <= 1.3 ? "cumple" : "NO CUMPLE")}'
-awk -v r="$RT" -v m="$RTMAX" 'BEGIN {printf "VmHWM tolvin a los 2 s: mediana %.1f MB, máximo %.1f MB (objetivo <= 40 MB) %s\n", r / 1024, m / 1024, (m / 1024 <= 40 ? "cumple" : "NO CUMPLE")}'
-awk -v r="$RV" 'BEGIN {printf "VmHWM ventana vacía:    mediana %.1f MB\n", r / 1024}'
-echo "carga media al terminar: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "median tolvin:         $MT ms"
+echo "median empty window:   $MV ms"
+awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "ratio:                 %.2fx (goal <= 1.3x) %s\n", r, (r <= 1.3 ? "met" : "NOT MET")}'
+awk -v r="$RT" -v m="$RTMAX" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB (goal <= 40 MB) %s\n", r / 1024, m / 1024, (m / 1024 <= 40 ? "met" : "NOT MET")}'
+awk -v r="$RV" 'BEGIN {printf "VmHWM empty window:    median %.1f MB\n", r / 1024}'
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -17,10 +17,10 @@ TOLVIN=$BUILD/src/tolvin
 DERIVA=$BUILD/bench/deriva_reloj
 MUESTRA=10
 for p in "$TOLVIN" "$DERIVA"; do
-    [[ -x $p ]] || { echo "falta $p: compílalo primero (cmake --build $BUILD)" >&2; exit 1; }
+    [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
 for h in Xvfb xdotool xwininfo import md5sum; do
-    command -v "$h" >/dev/null || { echo "falta $h" >&2; exit 1; }
+    command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
 done
 
 source "$RAIZ/bench/xvfb.sh"
@@ -44,8 +44,8 @@ ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", 
 # A fingerprint of the top strip of the screen, where the clock is drawn.
 franja() { import -window root -crop 1024x30+0+0 rgb:- 2>/dev/null | md5sum | cut -c1-12; }
 
-echo "== (a) CPU con solo el reloj en marcha, Xvfb $DISPLAY 1024x768x24"
-echo "carga media: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== (a) CPU with only the clock running, Xvfb $DISPLAY 1024x768x24"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$TOLVIN" >"$TMPDIR_BANCO/tolvin.log" 2>&1 &
 JUEGO_PID=$!
 xdotool search --sync --onlyvisible --name '^Tolvin$' >/dev/null
@@ -61,7 +61,7 @@ xdotool mousemove 1000 740
 sleep 1.5
 antes=$(franja); sleep 0.3; despues=$(franja)
 if [[ $antes == "$despues" ]]; then
-    echo "la pantalla no cambia: el reloj no está en marcha" >&2
+    echo "the screen does not change: the clock is not running" >&2
     exit 1
 fi
 
@@ -69,17 +69,17 @@ t0=$(date +%s%N); k0=$(ticks "$JUEGO_PID"); n0=$(ns_cpu "$JUEGO_PID"); x0=$(ns_c
 sleep "$MUESTRA"
 t1=$(date +%s%N); k1=$(ticks "$JUEGO_PID"); n1=$(ns_cpu "$JUEGO_PID"); x1=$(ns_cpu "$XVFB_PID")
 antes=$(franja); sleep 0.3; despues=$(franja)
-[[ $antes != "$despues" ]] || { echo "el reloj se paró durante la medida" >&2; exit 1; }
+[[ $antes != "$despues" ]] || { echo "the clock stopped during the measurement" >&2; exit 1; }
 kill "$JUEGO_PID"; wait "$JUEGO_PID" 2>/dev/null || true; JUEGO_PID=
 
 awk -v k=$((k1 - k0)) -v hz="$HZ" -v n=$((n1 - n0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) 'BEGIN {
     pared = t / 1e9
-    printf "pared:                    %.2f s\n", pared
-    printf "tolvin, utime+stime:      %d ticks de 1/%d s = %.2f %% de un núcleo\n", k, hz, k / hz / pared * 100
-    printf "tolvin, schedstat:        %.1f ms = %.2f %% de un núcleo (objetivo < 1 %%) %s\n", n / 1e6, n / 1e9 / pared * 100, (n / 1e9 / pared * 100 < 1 ? "cumple" : "NO CUMPLE")
-    printf "Xvfb (dibujo del reloj):  %.1f ms = %.2f %% de un núcleo\n", x / 1e6, x / 1e9 / pared * 100
+    printf "wall:                     %.2f s\n", pared
+    printf "tolvin, utime+stime:      %d ticks of 1/%d s = %.2f %% of a core\n", k, hz, k / hz / pared * 100
+    printf "tolvin, schedstat:        %.1f ms = %.2f %% of a core (goal < 1 %%) %s\n", n / 1e6, n / 1e9 / pared * 100, (n / 1e9 / pared * 100 < 1 ? "met" : "NOT MET")
+    printf "Xvfb (drawing the clock): %.1f ms = %.2f %% of a core\n", x / 1e6, x / 1e9 / pared * 100
 }'
 
 echo
-echo "== (b) deriva del reloj frente al de pared, $DURACION s"
+echo "== (b) drift of the game clock against the wall clock, $DURACION s"
 XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$DERIVA" "$DURACION"

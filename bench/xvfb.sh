@@ -11,7 +11,7 @@ arrancar_xvfb() {
     for n in $(seq 90 199); do
         if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then pantalla=$n; break; fi
     done
-    [[ -n $pantalla ]] || { echo "no hay pantalla libre" >&2; exit 1; }
+    [[ -n $pantalla ]] || { echo "no free display" >&2; exit 1; }
     export DISPLAY=:$pantalla
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     # -noreset: otherwise the server resets whenever its last client leaves
@@ -22,6 +22,6 @@ arrancar_xvfb() {
         xwininfo -root >/dev/null 2>&1 && return 0
         sleep 0.1
     done
-    echo "Xvfb no arrancó" >&2
+    echo "Xvfb did not start" >&2
     exit 1
 }
