@@ -53,6 +53,10 @@ grep -Ei 'error|warning' <<<"$salida" && falla "desktop-file-validate complains"
 
 salida=$(appstreamcli validate --no-net "$metainfo" 2>&1) || falla "appstreamcli validate failed: $salida"
 grep -E '^[EW]:' <<<"$salida" && falla "appstreamcli validate complains"
+# The tree check also finds the desktop entry that the metainfo launches.
+salida=$(appstreamcli validate-tree --no-net "$prefijo" 2>&1) || falla "appstreamcli validate-tree failed: $salida"
+grep -E '^ *[EW]:' <<<"$salida" && falla "appstreamcli validate-tree complains"
+grep -q "$id.metainfo.xml" <<<"$salida" || falla "appstreamcli validate-tree found no metainfo: $salida"
 
 # The three files name each other: the menu runs the installed binary and
 # shows the installed icon, and software centres launch the desktop entry.
