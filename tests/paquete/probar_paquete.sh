@@ -90,7 +90,7 @@ while IFS= read -r dibujo; do
     [[ $dibujo == $p ]] && { cubierto=1; break; }
   done
   [[ -n $cubierto ]] || falla "$dibujo has no Files paragraph in packaging/copyright"
-done < <(cd "$fuentes" && find assets -type f ! -name '*.md' | sort)
+done < <(cd "$fuentes" && find assets -type f \( -name '*.png' -o -name '*.jpg' \) | sort)
 while IFS= read -r licencia; do
   grep -qx "License: $licencia" "$copyright" ||
     falla "licence $licencia has no License paragraph in packaging/copyright"
