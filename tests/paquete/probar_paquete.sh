@@ -33,6 +33,8 @@ esperados=(
   share/doc/tolvin/CREDITOS.md
   share/doc/tolvin/LICENSE
   share/doc/tolvin/copyright
+  share/doc/tolvin/changelog.gz
+  share/man/man6/tolvin.6.gz
 )
 lista_esperada=$(printf '%s\n' "${esperados[@]}" | sort)
 
@@ -68,6 +70,11 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -q "<id>$id</id>" "$metainfo" || falla "the metainfo id is not $id"
 ultima=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
 [[ $ultima == "$version" ]] || falla "newest release in the metainfo is $ultima, the project is $version"
+
+ultima=$(gzip -dc "$prefijo/share/doc/tolvin/changelog.gz" | sed -n '1s/^tolvin (\([^)]*\)).*/\1/p')
+[[ $ultima == "$version" ]] || falla "newest entry in the changelog is $ultima, the project is $version"
+man_version=$(gzip -dc "$prefijo/share/man/man6/tolvin.6.gz" | sed -n 's/^\.TH .*"Tolvin \([^"]*\)".*/\1/p')
+[[ $man_version == "$version" ]] || falla "the manual page is for Tolvin $man_version, the project is $version"
 
 for lado in 16 32 48 256; do
   file "$prefijo/share/icons/hicolor/${lado}x$lado/apps/$id.png" | grep -q "PNG image data, $lado x $lado," ||
