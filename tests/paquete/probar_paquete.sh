@@ -3,8 +3,9 @@
 # then checks what a distribution would: exactly the expected files, a desktop
 # entry and metainfo that the freedesktop and AppStream validators accept
 # without errors or warnings, entries that agree with each other and with the
-# project's version, a copyright file that covers every picture, and a .deb
-# holding the same files that depends on Qt and the font.
+# project's version (metainfo, changelog, manual page), a copyright file that
+# covers every picture, and a .deb holding the same files that depends on Qt
+# and the font.
 #
 # Usage: probar_paquete.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
@@ -63,7 +64,8 @@ grep -q "$id.metainfo.xml" <<<"$salida" || falla "appstreamcli validate-tree fou
 # The three files name each other: the menu runs the installed binary and
 # shows the installed icon, and software centres launch the desktop entry.
 clave() { sed -n "s/^$1=//p" "$escritorio"; }
-[[ -x $prefijo/bin/$(clave Exec) ]] || falla "Exec=$(clave Exec) is not the installed binary"
+[[ -n $(clave Exec) && -f $prefijo/bin/$(clave Exec) && -x $prefijo/bin/$(clave Exec) ]] ||
+  falla "Exec=$(clave Exec) is not the installed binary"
 [[ $(clave Icon) == "$id" ]] || falla "Icon=$(clave Icon), not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   falla "the metainfo does not launch $id.desktop"
