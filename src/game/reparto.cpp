@@ -90,6 +90,7 @@ void FormPrincipal::Repartir(int16_t n)
         marco->Move(esquina.x(), esquina.y(), marco0->Width(), marco0->Height());
         ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
         connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
+        PrepararFichaAccesible(k);
         marco->show();
         ficha->show();
     }

@@ -4,7 +4,11 @@
 #include <QImage>
 #include <QString>
 
+#include <QByteArray>
+
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
 class Foto {
@@ -25,6 +29,10 @@ private:
     mutable QImage imagen;
 };
 
+// Reads the photo descriptions: one "number<tab>description" line per photo;
+// blank lines and lines starting with # are notes.
+std::map<int16_t, QString> LeerDescripciones(const QByteArray& texto);
+
 class FormFotos {
 public:
     static FormFotos Integrado();
@@ -32,5 +40,16 @@ public:
     // Photo numbers run from 0 to here with no gaps.
     int16_t UltimaFoto() const { return static_cast<int16_t>(Image1.size()) - 1; }
 
+    // A short Spanish description of photo n, what a screen reader says of a
+    // card's face; empty when the catalogue has none for it. The file is read
+    // the first time a description is asked for, not at start-up.
+    QString Descripcion(int16_t n) const;
+
     std::vector<Foto> Image1;
+    // Resource holding the descriptions (see LeerDescripciones); a catalogue
+    // built from other pictures leaves it empty.
+    QString RecursoDescripciones;
+
+private:
+    mutable std::optional<std::map<int16_t, QString>> descripciones;
 };

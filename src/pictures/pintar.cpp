@@ -15,5 +15,7 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
                        static_cast<int>(std::lround(ficha->height() * escala)));
     QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
     cara.setDevicePixelRatio(escala);
+    // Named first: setting the picture tells screen readers to read it again.
+    NombrarFicha(index, photo);
     ficha->setPicture(cara);
 }

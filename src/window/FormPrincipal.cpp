@@ -1,6 +1,8 @@
 // FormPrincipal: its controls, their stacking and events, and the layout rule.
 #include "window/FormPrincipal.h"
 
+#include "window/accesible.h"
+
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
@@ -47,6 +49,8 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     , Fotos(fotos)
     , Mano(QPixmap(QStringLiteral(":/iconos/mano.png")), 12, 1)
 {
+    // Before anything asks for the window's interface, which is then kept.
+    InstalarInterfacesAccesibles();
     setWindowTitle(QStringLiteral("Tolvin"));
     setWindowFlag(Qt::FramelessWindowHint);
     QPalette paleta = palette();
@@ -60,6 +64,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     CrearControles();
     ApilarControles();
     ConectarEventos();
+    PrepararAccesibilidad();
     Form_Load();
 }
 
@@ -144,6 +149,7 @@ CajaTexto* FormPrincipal::TB()
     editor->setText(QStringLiteral("100"));
     editor->setFont(FuenteEtiqueta());
     editor->setFrame(false);
+    editor->setAccessibleName(QStringLiteral("Número de cartas"));
     QPalette p = editor->palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));

@@ -98,6 +98,12 @@ public:
     void Form_KeyDown(int tecla);
     void Form_KeyUp(int tecla);
 
+    // Accessibility (window/accesibilidad.cpp)
+    void PrepararAccesibilidad();
+    void PrepararFichaAccesible(int16_t index);
+    // Called by PintarFicha: the card's spoken name follows what it shows.
+    void NombrarFicha(int16_t index, int16_t photo);
+
     // Layout (window/FormPrincipal.cpp)
     void Form_Resize();
     void MostrarMaximizada();

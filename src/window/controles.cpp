@@ -1,8 +1,13 @@
 #include "window/controles.h"
 
+#include "window/accesible.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -32,16 +37,56 @@ QFont FuenteEtiqueta(float puntos, bool negrita)
     return f;
 }
 
+QString ControlAccesible::Nombre() const
+{
+    return NombreAccesible ? NombreAccesible() : NombrePorDefecto();
+}
+
+void ControlAccesible::Pulsar()
+{
+    if (AccionAccesible == Accion::Ninguna)
+        return;
+    QPointer<QWidget> control(Widget());
+    QTimer::singleShot(0, control, [this, control, accion = AccionAccesible] {
+        if (control)
+            Hacer(accion);
+    });
+}
+
+void ControlAccesible::AvisarNombre()
+{
+    QAccessibleEvent e(Widget(), QAccessible::NameChanged);
+    EnviarAvisoAccesible(&e);
+}
+
 Imagen::Imagen(QWidget* padre)
     : EnTwips<QWidget>(padre)
 {
+    InstalarInterfacesAccesibles();
     setAttribute(Qt::WA_NoSystemBackground);
+    // Every picture of the game is clicked; one that is not says so.
+    AccionAccesible = Accion::Click;
 }
 
 void Imagen::setPicture(const QImage& imagen)
 {
     picture = imagen;
     update();
+    AvisarNombre();
+}
+
+void Imagen::Hacer(Accion a)
+{
+    if (a != Accion::Click)
+        return;
+    // The whole press and release of the left button, as the mouse gives
+    // it; a handler may delete the control on the way.
+    QPointer<Imagen> yo(this);
+    Q_EMIT MouseDown(Qt::LeftButton, QGuiApplication::queryKeyboardModifiers());
+    if (yo)
+        Q_EMIT MouseUp(Qt::LeftButton);
+    if (yo)
+        Q_EMIT Click();
 }
 
 void Imagen::paintEvent(QPaintEvent*)
@@ -75,6 +120,7 @@ void Imagen::mouseReleaseEvent(QMouseEvent* e)
 Etiqueta::Etiqueta(QWidget* padre)
     : EnTwips<QWidget>(padre)
 {
+    InstalarInterfacesAccesibles();
     setFont(FuenteEtiqueta());
 }
 
@@ -89,8 +135,7 @@ void Etiqueta::setCaption(const QString& texto)
 void Etiqueta::Redibujar()
 {
     if (redibujoMinimo <= 0 || !ultimoRedibujo.isValid() || ultimoRedibujo.elapsed() >= redibujoMinimo) {
-        ultimoRedibujo.start();
-        update();
+        Pintar();
         return;
     }
     if (redibujoPendiente)
@@ -98,9 +143,24 @@ void Etiqueta::Redibujar()
     redibujoPendiente = true;
     QTimer::singleShot(redibujoMinimo - ultimoRedibujo.elapsed(), this, [this] {
         redibujoPendiente = false;
-        ultimoRedibujo.start();
-        update();
+        Pintar();
     });
+}
+
+void Etiqueta::Pintar()
+{
+    ultimoRedibujo.start();
+    update();
+    // Screen readers hear of a running clock no more often than the eye sees it.
+    AvisarNombre();
+}
+
+void Etiqueta::Hacer(Accion a)
+{
+    if (a == Accion::Click)
+        Q_EMIT Click();
+    else if (a == Accion::DobleClick)
+        Q_EMIT DblClick();
 }
 
 void Etiqueta::setBackColor(uint32_t bgr)
@@ -157,6 +217,7 @@ void Etiqueta::mouseDoubleClickEvent(QMouseEvent* e)
 Forma::Forma(QWidget* padre)
     : EnTwips<QWidget>(padre)
 {
+    InstalarInterfacesAccesibles();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -166,6 +227,7 @@ void Forma::setBackColor(uint32_t bgr)
         return;
     backColor = bgr;
     update();
+    Q_EMIT CambioColor();
 }
 
 void Forma::paintEvent(QPaintEvent*)

@@ -69,10 +69,42 @@ private:
 // A plain container, such as the score strip.
 using Marco = EnTwips<QWidget>;
 
+// What pressing a control through assistive technology (a screen reader or a
+// switch device) does: nothing, the same as a left click, or the same as a
+// double click. Controls with an action are buttons to those tools; those
+// without are pictures or static text.
+enum class Accion { Ninguna, Click, DobleClick };
+
+// The part of a picture or label that screen readers see. Window code fills
+// it in; the controls' accessible interfaces (window/accesible.cpp) read it.
+class ControlAccesible {
+public:
+    virtual ~ControlAccesible() = default;
+
+    // Computes the spoken name from the current state. Without it a picture
+    // is named by its tooltip and a label by its caption.
+    std::function<QString()> NombreAccesible;
+    Accion AccionAccesible = Accion::Ninguna;
+
+    QString Nombre() const;
+    // Does what AccionAccesible says, once control returns to the event loop:
+    // the action may open a modal window, and the tool that asked for it
+    // must get its answer first.
+    void Pulsar();
+    // Tells screen readers to read the name again; call it when something
+    // the name depends on changed outside the control.
+    void AvisarNombre();
+
+protected:
+    virtual QWidget* Widget() = 0;
+    virtual QString NombrePorDefecto() const = 0;
+    virtual void Hacer(Accion a) = 0;
+};
+
 // A picture control. Without Stretch it shows its picture at the picture's
 // own size from the top-left corner; with Stretch it fills the control.
 // Any button presses it; only the left button clicks it, on release over it.
-class Imagen : public EnTwips<QWidget> {
+class Imagen : public EnTwips<QWidget>, public ControlAccesible {
     Q_OBJECT
 public:
     explicit Imagen(QWidget* padre);
@@ -92,6 +124,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    QWidget* Widget() override { return this; }
+    QString NombrePorDefecto() const override { return toolTip(); }
+    void Hacer(Accion a) override;
 
 private:
     QImage picture;
@@ -100,7 +135,7 @@ private:
 
 // A label: text drawn from the top of its box, transparent unless given a
 // back colour.
-class Etiqueta : public EnTwips<QWidget> {
+class Etiqueta : public EnTwips<QWidget>, public ControlAccesible {
     Q_OBJECT
 public:
     explicit Etiqueta(QWidget* padre);
@@ -131,9 +166,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    QWidget* Widget() override { return this; }
+    QString NombrePorDefecto() const override { return caption; }
+    void Hacer(Accion a) override;
 
 private:
     void Redibujar();
+    void Pintar();
 
     QString caption;
     uint32_t foreColor = AzulClaro;
@@ -153,6 +192,11 @@ public:
 
     void setBackColor(uint32_t bgr);
     uint32_t BackColor() const { return backColor; }
+
+Q_SIGNALS:
+    // A card's frame colour tells whether it is matched, which its spoken
+    // name says.
+    void CambioColor();
 
 protected:
     void paintEvent(QPaintEvent*) override;

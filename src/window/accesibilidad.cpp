@@ -1,0 +1,55 @@
+// FormPrincipal: what screen readers call each control and card, and what
+// pressing them does.
+#include "window/accesibilidad.h"
+
+#include "window/FormPrincipal.h"
+
+QString NombreCarta(int16_t indice, int16_t foto, bool emparejada, const QString& descripcion)
+{
+    const QString carta = QStringLiteral("Carta %1, ").arg(indice);
+    if (foto == 0)
+        return carta + QStringLiteral("boca abajo");
+    const QString cara = descripcion.isEmpty() ? QStringLiteral("foto %1").arg(foto) : descripcion;
+    return carta + (emparejada ? QStringLiteral("emparejada: ") : QStringLiteral("descubierta: ")) + cara;
+}
+
+QString NombreVistas(const QString& caption)
+{
+    QString nombre = caption;
+    return nombre.replace(QStringLiteral(" = "), QStringLiteral(": "));
+}
+
+void FormPrincipal::PrepararAccesibilidad()
+{
+    // Pictures are buttons and labels static text unless told otherwise; the
+    // menu icons, the about icon and the close icon are named by their tooltips.
+    FrScore->setAccessibleName(QStringLiteral("Marcador"));
+    ImUpDown[0]->NombreAccesible = [] { return QStringLiteral("Más cartas"); };
+    ImUpDown[1]->NombreAccesible = [] { return QStringLiteral("Menos cartas"); };
+    LBNumTit->NombreAccesible = [] { return QStringLiteral("Número"); };
+    LBNum->NombreAccesible = [this] { return QStringLiteral("Número de cartas: ") + LBNum->Caption(); };
+    LBNum->AccionAccesible = Accion::DobleClick;
+    LBTempo->NombreAccesible = [this] { return QStringLiteral("Tiempo: ") + LBTempo->Caption(); };
+    LBTempo->AccionAccesible = Accion::Click;
+    LBVistas->NombreAccesible = [this] { return NombreVistas(LBVistas->Caption()); };
+    LBVoltear->AccionAccesible = Accion::Click;
+    // The template card is never shown or clicked.
+    ImFicha[0]->AccionAccesible = Accion::Ninguna;
+}
+
+void FormPrincipal::PrepararFichaAccesible(int16_t index)
+{
+    // A frame turning light red makes its card "emparejada".
+    connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
+    NombrarFicha(index, 0);
+}
+
+void FormPrincipal::NombrarFicha(int16_t index, int16_t photo)
+{
+    if (index == 0)
+        return;
+    ImFicha[index]->NombreAccesible = [this, index, photo] {
+        return NombreCarta(index, photo, Shficha[index]->BackColor() == RojoClaro,
+                           photo == 0 ? QString() : Fotos.Descripcion(photo));
+    };
+}

@@ -1,0 +1,135 @@
+// Accessible interfaces of pictures, labels and the game's windows.
+#include "window/accesible.h"
+
+#include "window/controles.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QDialog>
+
+namespace {
+
+// A picture or label: a button when it has an action, otherwise a picture or
+// static text. Its name and action come from ControlAccesible.
+class InterfazControl : public QAccessibleWidget {
+public:
+    InterfazControl(QWidget* w, ControlAccesible* c, QAccessible::Role sinAccion)
+        : QAccessibleWidget(w, sinAccion)
+        , control(c)
+        , rolSinAccion(sinAccion)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return control->AccionAccesible == Accion::Ninguna ? rolSinAccion : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return control->Nombre();
+        const QString texto = QAccessibleWidget::text(t);
+        // The menu icons' tooltips are their names; saying them twice helps nobody.
+        if (t == QAccessible::Description && texto == control->Nombre())
+            return {};
+        return texto;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (control->AccionAccesible == Accion::Ninguna)
+            return {};
+        return {pressAction()};
+    }
+
+    void doAction(const QString& accion) override
+    {
+        if (accion == pressAction())
+            control->Pulsar();
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    ControlAccesible* control;
+    QAccessible::Role rolSinAccion;
+};
+
+// One of the game's windows. A card's frame only draws its coloured border;
+// the card's name already tells its state, so frames are left out.
+class InterfazVentana : public QAccessibleWidget {
+public:
+    explicit InterfazVentana(QWidget* w)
+        : QAccessibleWidget(w, qobject_cast<QDialog*>(w) ? QAccessible::Dialog : QAccessible::Window)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return static_cast<int>(Hijos().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QWidget*> hijos = Hijos();
+        if (index < 0 || index >= hijos.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(hijos.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* hijo) const override
+    {
+        if (!hijo || !hijo->object())
+            return -1;
+        return static_cast<int>(Hijos().indexOf(qobject_cast<QWidget*>(hijo->object())));
+    }
+
+private:
+    QList<QWidget*> Hijos() const
+    {
+        QList<QWidget*> hijos;
+        for (QObject* o : widget()->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !w->isWindow() && !qobject_cast<Forma*>(w))
+                hijos.append(w);
+        }
+        return hijos;
+    }
+};
+
+QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
+{
+    if (clase == QLatin1String("Imagen")) {
+        auto* im = static_cast<Imagen*>(objeto);
+        return new InterfazControl(im, im, QAccessible::Graphic);
+    }
+    if (clase == QLatin1String("Etiqueta")) {
+        auto* lb = static_cast<Etiqueta*>(objeto);
+        return new InterfazControl(lb, lb, QAccessible::StaticText);
+    }
+    // The game's windows are its classes named Form...; the factory is asked
+    // for the most derived class first, so this never catches Qt's own.
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (w && w->isWindow() && clase.startsWith(QLatin1String("Form")) &&
+        clase == QLatin1String(objeto->metaObject()->className()))
+        return new InterfazVentana(w);
+    return nullptr;
+}
+
+} // namespace
+
+QAccessible::UpdateHandler EnviarAvisoAccesible = &QAccessible::updateAccessibility;
+
+void InstalarInterfacesAccesibles()
+{
+    static const bool instalada = [] {
+        QAccessible::installFactory(Fabrica);
+        return true;
+    }();
+    (void)instalada;
+}
