@@ -68,6 +68,7 @@ QObject* Control(FormPrincipal& f, const QString& nombre)
         {"LBVoltear", f.LBVoltear},
         {"LBPausado", f.LBPausado},
         {"TB", f.TB()},
+        {"FrScore", f.FrScore},
     };
     return controles.at(nombre);
 }
@@ -104,6 +105,7 @@ private Q_SLOTS:
         QTest::newRow("LBVoltear") << "LBVoltear" << "siguiente" << QAccessible::Button << false;
         QTest::newRow("LBPausado") << "LBPausado" << "Pausado" << QAccessible::StaticText << false;
         QTest::newRow("TB") << "TB" << "Número de cartas" << QAccessible::EditableText << false;
+        QTest::newRow("FrScore") << "FrScore" << "Marcador" << QAccessible::Grouping << true;
     }
 
     void controles()
@@ -145,8 +147,16 @@ private Q_SLOTS:
             QCOMPARE(ventana->indexOfChild(hijo), k);
             hijos.insert(hijo->object());
         }
+        // Reading order: the row of icons, then the cards row by row.
+        const auto orden = [&](QObject* o) { return ventana->indexOfChild(Interfaz(o)); };
+        QVERIFY(orden(m->ImMenu[1]) < orden(m->ImMenu[2]));
+        QVERIFY(orden(m->ImMenu[2]) < orden(m->FrScore));
+        QVERIFY(orden(m->FrScore) < orden(m->ImCerrar));
+        QVERIFY(orden(m->ImCerrar) < orden(m->ImFicha[1]));
         for (int i = 1; i <= 16; ++i) {
             QVERIFY(hijos.count(m->ImFicha[i]));
+            if (i > 1)
+                QVERIFY(orden(m->ImFicha[i]) > orden(m->ImFicha[i - 1]));
             QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Button);
             QCOMPARE(Nombre(m->ImFicha[i]), QStringLiteral("Carta %1, boca abajo").arg(i));
             QCOMPARE(Interfaz(m->ImFicha[i])->parent()->object(), m.form.get());

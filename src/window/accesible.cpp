@@ -7,6 +7,10 @@
 #include <QAccessibleWidget>
 #include <QDialog>
 
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+
 namespace {
 
 // A picture or label: a button when it has an action, otherwise a picture or
@@ -56,18 +60,20 @@ private:
     QAccessible::Role rolSinAccion;
 };
 
-// One of the game's windows. A card's frame only draws its coloured border;
-// the card's name already tells its state, so frames are left out.
-class InterfazVentana : public QAccessibleWidget {
+// One of the game's windows or a group of controls such as the score strip.
+// Children come in reading order, top row first and left to right, whatever
+// their stacking. A card's frame only draws its coloured border and the card's
+// name already tells its state, so frames are left out.
+class InterfazContenedor : public QAccessibleWidget {
 public:
-    explicit InterfazVentana(QWidget* w)
-        : QAccessibleWidget(w, qobject_cast<QDialog*>(w) ? QAccessible::Dialog : QAccessible::Window)
+    InterfazContenedor(QWidget* w, QAccessible::Role rol)
+        : QAccessibleWidget(w, rol)
     {
     }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && widget()->isWindow())
             return widget()->windowTitle();
         return QAccessibleWidget::text(t);
     }
@@ -98,6 +104,12 @@ private:
             if (w && !w->isWindow() && !qobject_cast<Forma*>(w))
                 hijos.append(w);
         }
+        // Rows of 32 pixels: the row of icons is one, and no two rows of
+        // cards are ever that close.
+        const auto fila = [](const QWidget* w) { return w->geometry().center().y() / 32; };
+        std::stable_sort(hijos.begin(), hijos.end(), [&](const QWidget* a, const QWidget* b) {
+            return std::pair(fila(a), a->x()) < std::pair(fila(b), b->x());
+        });
         return hijos;
     }
 };
@@ -117,7 +129,10 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
     auto* w = qobject_cast<QWidget*>(objeto);
     if (w && w->isWindow() && clase.startsWith(QLatin1String("Form")) &&
         clase == QLatin1String(objeto->metaObject()->className()))
-        return new InterfazVentana(w);
+        return new InterfazContenedor(w, qobject_cast<QDialog*>(w) ? QAccessible::Dialog : QAccessible::Window);
+    // Imagen, Etiqueta and Forma are Marcos too; only a plain one is a group.
+    if (clase == QLatin1String("QWidget") && typeid(*objeto) == typeid(Marco))
+        return new InterfazContenedor(w, QAccessible::Grouping);
     return nullptr;
 }
 
