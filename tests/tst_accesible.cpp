@@ -359,6 +359,81 @@ private Q_SLOTS:
         QCOMPARE(it == d.end() ? QString() : it->second, descripcion);
     }
 
+    // The pieces other windows build on: any label or picture, its name from
+    // a provider, its action chosen.
+    void control_suelto_data()
+    {
+        QTest::addColumn<bool>("imagen");
+        QTest::addColumn<int>("accion");
+        QTest::addColumn<QAccessible::Role>("rol");
+        QTest::addColumn<QString>("senal");
+        QTest::newRow("label, none") << false << int(Accion::Ninguna) << QAccessible::StaticText << "";
+        QTest::newRow("label, click") << false << int(Accion::Click) << QAccessible::Button << "Click";
+        QTest::newRow("label, double click") << false << int(Accion::DobleClick) << QAccessible::Button << "DblClick";
+        QTest::newRow("picture, none") << true << int(Accion::Ninguna) << QAccessible::Graphic << "";
+        QTest::newRow("picture, click") << true << int(Accion::Click) << QAccessible::Button << "MouseDown MouseUp Click";
+    }
+
+    void control_suelto()
+    {
+        QFETCH(bool, imagen);
+        QFETCH(int, accion);
+        QFETCH(QAccessible::Role, rol);
+        QFETCH(QString, senal);
+        QWidget ventana;
+        QStringList recibidas;
+        ControlAccesible* control;
+        QWidget* w;
+        if (imagen) {
+            auto* im = new Imagen(&ventana);
+            connect(im, &Imagen::MouseDown, this, [&] { recibidas << "MouseDown"; });
+            connect(im, &Imagen::MouseUp, this, [&] { recibidas << "MouseUp"; });
+            connect(im, &Imagen::Click, this, [&] { recibidas << "Click"; });
+            control = im;
+            w = im;
+        } else {
+            auto* lb = new Etiqueta(&ventana);
+            lb->setCaption(QStringLiteral("16"));
+            connect(lb, &Etiqueta::Click, this, [&] { recibidas << "Click"; });
+            connect(lb, &Etiqueta::DblClick, this, [&] { recibidas << "DblClick"; });
+            control = lb;
+            w = lb;
+        }
+        control->AccionAccesible = static_cast<Accion>(accion);
+        int fila = 16;
+        control->NombreAccesible = [&] { return NombreFilaRecord(QString::number(fila), "Anónimo", "00h 00m 00s 00"); };
+        QCOMPARE(Nombre(w), QStringLiteral("16 cartas, Anónimo, 00h 00m 00s 00"));
+        fila = 18;
+        QCOMPARE(Nombre(w), QStringLiteral("18 cartas, Anónimo, 00h 00m 00s 00"));
+        QCOMPARE(Interfaz(w)->role(), rol);
+        QCOMPARE(Pulsar(w), !senal.isEmpty());
+        QCOMPARE(recibidas.join(' '), senal);
+        // A hidden control is there, but invisible.
+        w->hide();
+        QVERIFY(Interfaz(w)->state().invisible);
+    }
+
+    void nombre_fila_record_data()
+    {
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("tiempo");
+        QTest::addColumn<QString>("fila");
+        QTest::newRow("default entry") << "16" << "Anónimo" << "00h 01m 05s 42" << "16 cartas, Anónimo, 00h 01m 05s 42";
+        QTest::newRow("empty entry") << "4" << " < Vacío >" << "00h 00m 00s 00" << "4 cartas, Vacío, 00h 00m 00s 00";
+        QTest::newRow("name with commas") << "50" << "Ana, Luis" << "01h 00m 00s 00" << "50 cartas, Ana, Luis, 01h 00m 00s 00";
+        QTest::newRow("only one bracket kept") << "8" << "<Ana" << "00h 00m 09s 99" << "8 cartas, <Ana, 00h 00m 09s 99";
+    }
+
+    void nombre_fila_record()
+    {
+        QFETCH(QString, numero);
+        QFETCH(QString, nombre);
+        QFETCH(QString, tiempo);
+        QFETCH(QString, fila);
+        QCOMPARE(NombreFilaRecord(numero, nombre, tiempo), fila);
+    }
+
     void nombre_carta_data()
     {
         QTest::addColumn<int>("foto");

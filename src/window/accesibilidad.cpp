@@ -19,6 +19,14 @@ QString NombreVistas(const QString& caption)
     return nombre.replace(QStringLiteral(" = "), QStringLiteral(": "));
 }
 
+QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo)
+{
+    QString quien = nombre.trimmed();
+    if (quien.size() >= 2 && quien.startsWith(QLatin1Char('<')) && quien.endsWith(QLatin1Char('>')))
+        quien = quien.mid(1, quien.size() - 2).trimmed();
+    return QStringLiteral("%1 cartas, %2, %3").arg(numero.trimmed(), quien, tiempo.trimmed());
+}
+
 void FormPrincipal::PrepararAccesibilidad()
 {
     // Pictures are buttons and labels static text unless told otherwise; the

@@ -12,3 +12,7 @@ QString NombreCarta(int16_t indice, int16_t foto, bool emparejada, const QString
 
 // "Vistas = 3" reads "Vistas: 3".
 QString NombreVistas(const QString& caption);
+
+// A hall-of-fame row, "16 cartas, Anónimo, 00h 01m 05s 42", from the captions
+// of its three cells; an empty entry's " < Vacío >" reads "Vacío".
+QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo);
