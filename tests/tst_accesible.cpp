@@ -73,6 +73,13 @@ QObject* Control(FormPrincipal& f, const QString& nombre)
     return controles.at(nombre);
 }
 
+// A window of the game's own, as the hall of fame is: rows of labels.
+class FormFilas : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 } // namespace
 
 class TstAccesible : public QObject {
@@ -411,6 +418,29 @@ private Q_SLOTS:
         // A hidden control is there, but invisible.
         w->hide();
         QVERIFY(Interfaz(w)->state().invisible);
+    }
+
+    // Rows 200 twips apart and 255 high overlap; each is still read as a
+    // line of its own, left to right, whatever the stacking; outlines are
+    // left out.
+    void filas_en_orden_de_lectura()
+    {
+        FormFilas ventana;
+        ventana.setWindowTitle(QStringLiteral("Salón de la fama"));
+        for (int fila = 2; fila >= 0; --fila)
+            for (float left : {1920.f, 120.f, 480.f}) {
+                auto* lb = new Etiqueta(&ventana);
+                lb->Move(left, 120 + 200 * fila, 375, 255);
+                lb->setCaption(QStringLiteral("%1,%2").arg(fila).arg(left));
+            }
+        (new Contorno(&ventana))->Move(0, 0, 3465, 1500);
+        QAccessibleInterface* i = Interfaz(&ventana);
+        QCOMPARE(i->role(), QAccessible::Window);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Salón de la fama"));
+        QStringList orden;
+        for (int k = 0; k < i->childCount(); ++k)
+            orden << i->child(k)->text(QAccessible::Name);
+        QCOMPARE(orden, QStringList({"0,120", "0,480", "0,1920", "1,120", "1,480", "1,1920", "2,120", "2,480", "2,1920"}));
     }
 
     void nombre_fila_record_data()

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <typeinfo>
-#include <utility>
 
 namespace {
 
@@ -60,10 +59,33 @@ private:
     QAccessible::Role rolSinAccion;
 };
 
+// Lines from top to bottom, each from left to right. A widget belongs to the
+// line above when its middle lies within the upper half of that line's first
+// widget: the icons of the top row differ in height, and the rows of the
+// hall of fame overlap a little.
+QList<QWidget*> EnOrdenDeLectura(QList<QWidget*> widgets)
+{
+    const auto medio = [](const QWidget* w) { return w->geometry().center().y(); };
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [&](const QWidget* a, const QWidget* b) { return medio(a) < medio(b); });
+    QList<QWidget*> orden;
+    for (qsizetype inicio = 0; inicio < widgets.size();) {
+        const int limite = medio(widgets[inicio]) + widgets[inicio]->height() / 2;
+        qsizetype fin = inicio + 1;
+        while (fin < widgets.size() && medio(widgets[fin]) <= limite)
+            ++fin;
+        QList<QWidget*> linea = widgets.mid(inicio, fin - inicio);
+        std::stable_sort(linea.begin(), linea.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        orden += linea;
+        inicio = fin;
+    }
+    return orden;
+}
+
 // One of the game's windows or a group of controls such as the score strip.
 // Children come in reading order, top row first and left to right, whatever
-// their stacking. A card's frame only draws its coloured border and the card's
-// name already tells its state, so frames are left out.
+// their stacking. Shapes only draw (a card's frame, whose colour the card's
+// name already tells, or a window's outline), so they are left out.
 class InterfazContenedor : public QAccessibleWidget {
 public:
     InterfazContenedor(QWidget* w, QAccessible::Role rol)
@@ -101,16 +123,10 @@ private:
         QList<QWidget*> hijos;
         for (QObject* o : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow() && !qobject_cast<Forma*>(w))
+            if (w && !w->isWindow() && !qobject_cast<Forma*>(w) && !qobject_cast<Contorno*>(w))
                 hijos.append(w);
         }
-        // Rows of 32 pixels: the row of icons is one, and no two rows of
-        // cards are ever that close.
-        const auto fila = [](const QWidget* w) { return w->geometry().center().y() / 32; };
-        std::stable_sort(hijos.begin(), hijos.end(), [&](const QWidget* a, const QWidget* b) {
-            return std::pair(fila(a), a->x()) < std::pair(fila(b), b->x());
-        });
-        return hijos;
+        return EnOrdenDeLectura(hijos);
     }
 };
 
