@@ -4,6 +4,8 @@
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -246,6 +248,29 @@ private Q_SLOTS:
         QCOMPARE(Fila(otra.f, 7), (QStringList{"16", "Pérez, Ana", "00h 00m 12s 34"}));
         QCOMPARE(otra->LBNom[7]->ForeColor(), AzulClaro);
         QCOMPARE(otra->TB->text(), QStringLiteral("Anónimo"));
+    }
+
+    // A screen reader hears each row as one button, and pressing it does
+    // what a double click does.
+    void lasFilasParaUnLectorDePantalla()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 50"));
+        Salon s(m, true, 8);
+        QAccessibleInterface* fila = QAccessible::queryAccessibleInterface(s->LBNum[3]);
+        QVERIFY(fila);
+        QCOMPARE(fila->role(), QAccessible::Button);
+        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Vacío"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(s->TB)->text(QAccessible::Name), QStringLiteral("Nombre"));
+        QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Eva, 00h 00m 09s 50"));
+
+        fila->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
+        QVERIFY(!s->isVisible());
     }
 
     void escapeCierraSinGuardar()

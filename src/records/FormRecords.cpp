@@ -3,6 +3,7 @@
 #include "game/numeros.h"
 #include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
+#include "window/accesibilidad.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -131,6 +132,7 @@ void FormRecords::CrearControles()
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
     TB->setPalette(p);
     TB->setValidator(new ValidadorNombre(TB));
+    TB->setAccessibleName(QStringLiteral("Nombre"));
     TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     TB->hide();
 }
@@ -227,6 +229,12 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
             connect(lb, &Etiqueta::DblClick, this, [this, k] { Fila_DblClick(k); });
             lb->show();
         }
+        // To a screen reader or a switch, each row is one button that reads
+        // the whole entry and does what its double click does.
+        LBNum[k]->NombreAccesible = [this, k] {
+            return NombreFilaRecord(LBNum[k]->Caption(), LBNom[k]->Caption(), LBTie[k]->Caption());
+        };
+        LBNum[k]->AccionAccesible = Accion::DobleClick;
     }
     const Etiqueta* ultima = LBNum.back();
     setHeight(ultima->Top() + ultima->Height() + MargenInferior);
@@ -288,6 +296,7 @@ void FormRecords::TB_KeyPress(int& codigo)
     LBTie[FilaRecord]->setCaption(principal.LBTempo->Caption());
     for (Etiqueta* lb : {LBNum[FilaRecord], LBNom[FilaRecord], LBTie[FilaRecord]})
         lb->setForeColor(Blanco);
+    LBNum[FilaRecord]->AvisarNombre();
     TB->hide();
     if (!EsRecord || FilaRecord == -1)
         return;

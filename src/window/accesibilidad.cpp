@@ -24,6 +24,9 @@ QString NombreFilaRecord(const QString& numero, const QString& nombre, const QSt
     QString quien = nombre.trimmed();
     if (quien.size() >= 2 && quien.startsWith(QLatin1Char('<')) && quien.endsWith(QLatin1Char('>')))
         quien = quien.mid(1, quien.size() - 2).trimmed();
+    // An entry without a record has no time worth reading out.
+    if (tiempo.trimmed().startsWith(QLatin1Char('<')))
+        return QStringLiteral("%1 cartas, %2").arg(numero.trimmed(), quien);
     return QStringLiteral("%1 cartas, %2, %3").arg(numero.trimmed(), quien, tiempo.trimmed());
 }
 
