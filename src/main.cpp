@@ -4,20 +4,154 @@
 #include "window/FormPrincipal.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QLocalServer>
 #include <QSessionManager>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+QString Version()
+{
+    return QStringLiteral("%1.%2.%3").arg(TOLVIN_VERSION_MAYOR).arg(TOLVIN_VERSION_MENOR).arg(TOLVIN_VERSION_REVISION);
+}
+
+void Escribir(std::FILE* salida, const QString& texto)
+{
+    std::fputs(texto.toLocal8Bit().constData(), salida);
+    std::fflush(salida);
+}
+
+// The options are read before anything touches the display or the lock, so
+// that --version and --help answer without a screen and beside a running
+// game. Returns the exit status when the program should end here.
+std::optional<int> LeerOrdenes(int argc, char* argv[])
+{
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser ordenes;
+    // Qt's own options are written with one dash (-platform xcb); they are
+    // accepted here and left to QApplication.
+    ordenes.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")}, {});
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, {});
+    ordenes.addOption(ayuda);
+    ordenes.addOption(version);
+    for (const char* opcion : {"platform", "platformpluginpath", "platformtheme", "plugin", "display", "style",
+                               "stylesheet", "qwindowgeometry", "qwindowtitle", "qwindowicon", "session"})
+        ordenes.addOption(QCommandLineOption(QString::fromLatin1(opcion), {}, QStringLiteral("x")));
+    for (const char* opcion : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
+        ordenes.addOption(QCommandLineOption(QString::fromLatin1(opcion)));
+
+    const QString programa = QStringLiteral("tolvin");
+    if (!ordenes.parse(argumentos)) {
+        const QStringList desconocidas = ordenes.unknownOptionNames();
+        const QString error = desconocidas.isEmpty()
+                                  ? QStringLiteral("%1: %2\n").arg(programa, ordenes.errorText())
+                                  : QStringLiteral("%1: opción desconocida: %2\n")
+                                        .arg(programa, (desconocidas.first().size() == 1 ? QStringLiteral("-")
+                                                                                          : QStringLiteral("--")) +
+                                                           desconocidas.first());
+        Escribir(stderr, error + QStringLiteral("Pruebe «%1 --help» para ver las opciones.\n").arg(programa));
+        return 2;
+    }
+    if (ordenes.isSet(ayuda)) {
+        Escribir(stdout, QStringLiteral("Uso: %1 [opción]\n"
+                                        "Tolvin, un juego de memoria: descubra las parejas de cartas.\n"
+                                        "\n"
+                                        "Opciones:\n"
+                                        "  -h, --help     muestra esta ayuda y termina\n"
+                                        "  -v, --version  muestra la versión y termina\n"
+                                        "\n"
+                                        "Sin opciones abre el juego; si ya está abierto, lo trae al frente.\n")
+                             .arg(programa));
+        return 0;
+    }
+    if (ordenes.isSet(version)) {
+        Escribir(stdout, QStringLiteral("%1 %2\n").arg(programa, Version()));
+        return 0;
+    }
+    if (!ordenes.positionalArguments().isEmpty()) {
+        Escribir(stderr, QStringLiteral("%1: argumento no esperado: %2\n"
+                                        "Pruebe «%1 --help» para ver las opciones.\n")
+                             .arg(programa, ordenes.positionalArguments().first()));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+// While QApplication opens the display, Qt's messages are held back: if no
+// platform can start, Qt would end with an abort and advice to reinstall,
+// and the player gets one plain line instead. Otherwise they are passed on.
+QtMessageHandler manejadorPrevio = nullptr;
+struct MensajeRetenido {
+    QtMsgType tipo;
+    QByteArray categoria;
+    QString texto;
+};
+QList<MensajeRetenido> mensajesRetenidos;
+
+void RetenerMensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (tipo == QtFatalMsg) {
+        Escribir(stderr, QStringLiteral("tolvin: no se puede abrir la pantalla (%1); "
+                                        "el juego necesita un escritorio gráfico.\n")
+                             .arg(qEnvironmentVariable("DISPLAY", QStringLiteral("DISPLAY sin definir"))));
+        std::_Exit(1);
+    }
+    mensajesRetenidos.append({tipo, QByteArray(contexto.category), texto});
+}
+
+void SoltarMensajes()
+{
+    qInstallMessageHandler(manejadorPrevio);
+    for (const MensajeRetenido& m : mensajesRetenidos) {
+        const QMessageLogContext contexto(nullptr, 0, nullptr, m.categoria.constData());
+        if (manejadorPrevio)
+            manejadorPrevio(m.tipo, contexto, m.texto);
+        else
+            Escribir(stderr, qFormatLogMessage(m.tipo, contexto, m.texto) + QLatin1Char('\n'));
+    }
+    mensajesRetenidos.clear();
+}
+
+void TraerAlFrente(FormPrincipal& form)
+{
+    form.showMaximized();
+    form.raise();
+    form.activateWindow();
+    // An open about window stays above the game.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const auto fin = LeerOrdenes(argc, argv))
+        return *fin;
+
+    manejadorPrevio = qInstallMessageHandler(RetenerMensaje);
     QApplication app(argc, argv);
+    SoltarMensajes();
     QApplication::setApplicationName(QStringLiteral("tolvin"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(TOLVIN_VERSION_MAYOR)
-                                            .arg(TOLVIN_VERSION_MENOR)
-                                            .arg(TOLVIN_VERSION_REVISION));
+    QApplication::setApplicationVersion(Version());
+    // Lets the desktop match the window with its launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvin.Tolvin"));
 
     const auto instancia = TomarInstanciaUnica();
-    if (!instancia)
+    if (!instancia) {
+        LlamarInstancia();
         return 0;
+    }
 
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
@@ -34,5 +168,6 @@ int main(int argc, char* argv[])
     });
 
     form.MostrarMaximizada();
+    EscucharInstancias(&form, [&form] { TraerAlFrente(form); });
     return QApplication::exec();
 }

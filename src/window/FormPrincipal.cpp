@@ -17,7 +17,7 @@ Imagen* NuevaImagen(QWidget* padre, RectTwips r, const QString& recurso, const Q
     auto* im = new Imagen(padre);
     im->Move(r.Left, r.Top, r.Width, r.Height);
     if (!recurso.isEmpty())
-        im->setPicture(QImage(recurso));
+        im->setPicture(CargarDibujo(recurso));
     im->setToolTip(ayuda);
     im->setCursor(cursor);
     im->setVisible(visible);
@@ -47,7 +47,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     , Motor(static_cast<std::mt19937::result_type>(
           std::chrono::steady_clock::now().time_since_epoch().count()))
     , Fotos(fotos)
-    , Mano(QPixmap(QStringLiteral(":/iconos/mano.png")), 12, 1)
+    , Mano(CursorMano())
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();
@@ -166,6 +166,7 @@ void FormPrincipal::ConectarEventos()
         connect(ImMenu[i], &Imagen::MouseDown, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers m) { ImMenu_MouseDown(i, b, m); });
     connect(ImCerrar, &Imagen::Click, this, &FormPrincipal::ImCerrar_Click);
+    connect(ImAcercade, &Imagen::Click, this, &FormPrincipal::ImAcercade_Click);
     connect(LBVoltear, &Etiqueta::Click, this, &FormPrincipal::LBVoltear_Click);
     connect(TmrVoltear, &QTimer::timeout, this, &FormPrincipal::TmrVoltear_Timer);
     connect(TmrTempo, &QTimer::timeout, this, &FormPrincipal::TmrTempo_Timer);

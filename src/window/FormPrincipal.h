@@ -104,6 +104,9 @@ public:
     // Called by PintarFicha: the card's spoken name follows what it shows.
     void NombrarFicha(int16_t index, int16_t photo);
 
+    // About window (about/acercade.cpp)
+    void ImAcercade_Click();
+
     // Layout (window/FormPrincipal.cpp)
     void Form_Resize();
     void MostrarMaximizada();

@@ -3,6 +3,7 @@
 #include "window/accesible.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,6 +58,32 @@ void ControlAccesible::AvisarNombre()
 {
     QAccessibleEvent e(Widget(), QAccessible::NameChanged);
     EnviarAvisoAccesible(&e);
+}
+
+QImage CargarDibujo(const QString& recurso)
+{
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
+        QString doble = recurso;
+        doble.insert(doble.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        QImage imagen(doble);
+        if (!imagen.isNull()) {
+            imagen.setDevicePixelRatio(2.0);
+            return imagen;
+        }
+    }
+    return QImage(recurso);
+}
+
+QCursor CursorMano()
+{
+    const QPixmap dibujo = QPixmap::fromImage(CargarDibujo(QStringLiteral(":/iconos/mano.png")));
+    // Qt's X11 back end (6.4) hands the hot spot to the server unconverted,
+    // and the server counts it in the picture's own pixels; elsewhere it is
+    // taken in logical pixels.
+    const int escala = QGuiApplication::platformName() == QLatin1String("xcb")
+                           ? static_cast<int>(dibujo.devicePixelRatio())
+                           : 1;
+    return QCursor(dibujo, 12 * escala, 1 * escala);
 }
 
 Imagen::Imagen(QWidget* padre)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -39,6 +40,16 @@ QColor ColorDesdeBGR(uint32_t bgr, const QPalette& paleta);
 // Labels use Arial bold 9.75 pt; pixel sizes keep the text in step with the
 // twips geometry whatever DPI the X server reports.
 QFont FuenteEtiqueta(float puntos = 9.75f, bool negrita = true);
+
+// A picture of the resources, in its @2x version (name@2x.png, twice the
+// pixels, device pixel ratio 2) when a screen has more than one pixel per
+// logical pixel and the version exists; drawn at a point it keeps its
+// logical size either way.
+QImage CargarDibujo(const QString& recurso);
+
+// The 32 x 32 pointing hand, its hot spot at the fingertip (12, 1), in its
+// @2x version on a high-density screen.
+QCursor CursorMano();
 
 // Adds twips geometry to any widget.
 template <class Base>
