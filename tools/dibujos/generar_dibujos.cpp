@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -319,8 +320,48 @@ QImage dorsoDeCarta()
 // ---------------------------------------------------------------------------
 // Icono de la aplicación: el mismo lagarto, azul oscuro y sobre transparente
 
+// At 16 pixels the smoothed outline melts into a blob, so that size is
+// drawn by hand: the lizard from above, running, head up, legs splayed one
+// forward and one back on each side, the tail swinging. '#' is the body,
+// 'o' the eyes, '.' transparent.
+QImage iconoAplicacion16()
+{
+    static const char *const kDibujo[16] = {
+        ".......##.......",
+        "......o##o......",
+        "..#...####......",
+        "..##...##.......",
+        "...##.####......",
+        "....########....",
+        "......####.##...",
+        "......####..##..",
+        "......####......",
+        "......####...##.",
+        "......####..##..",
+        "....########....",
+        "...##..###......",
+        "..##....##......",
+        ".........##.....",
+        "..........###...",
+    };
+    QImage img(16, 16, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char c = kDibujo[y][x];
+            if (c == '#')
+                img.setPixel(x, y, kAzulOscuro.rgba());
+            else if (c == 'o')
+                img.setPixel(x, y, qRgba(150, 180, 255, 255));
+        }
+    }
+    return img;
+}
+
 QImage iconoAplicacion(int lado)
 {
+    if (lado == 16)
+        return iconoAplicacion16();
     constexpr int kEscala = 4;
     const int grande = lado * kEscala;
     QImage img(grande, grande, QImage::Format_ARGB32_Premultiplied);
@@ -346,9 +387,11 @@ QImage iconoAplicacion(int lado)
 // ---------------------------------------------------------------------------
 // Iconos pequeños de la barra: azul sobre negro, sin canal alfa
 
-QImage lienzoNegro(int ancho, int alto)
+// The bar's pictures are drawn in logical pixels on a canvas `escala` times
+// larger: 1 for the ordinary pictures, 2 for the @2x ones.
+QImage lienzoNegro(int ancho, int alto, int escala)
 {
-    QImage img(ancho, alto, QImage::Format_RGB32);
+    QImage img(ancho * escala, alto * escala, QImage::Format_RGB32);
     img.fill(Qt::black);
     return img;
 }
@@ -364,10 +407,11 @@ QBrush azulDegradado(double y0, double y1)
     return g;
 }
 
-QImage iconoPoligono(int ancho, int alto, const QPolygonF &forma)
+QImage iconoPoligono(int ancho, int alto, const QPolygonF &forma, int escala)
 {
-    QImage img = lienzoNegro(ancho, alto);
+    QImage img = lienzoNegro(ancho, alto, escala);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const QRectF caja = forma.boundingRect();
@@ -376,15 +420,16 @@ QImage iconoPoligono(int ancho, int alto, const QPolygonF &forma)
     return img;
 }
 
-QImage iconoJugar()
+QImage iconoJugar(int escala)
 {
-    return iconoPoligono(16, 16, QPolygonF({{4.0, 2.0}, {13.5, 8.0}, {4.0, 14.0}}));
+    return iconoPoligono(16, 16, QPolygonF({{4.0, 2.0}, {13.5, 8.0}, {4.0, 14.0}}), escala);
 }
 
-QImage iconoPausar()
+QImage iconoPausar(int escala)
 {
-    QImage img = lienzoNegro(16, 16);
+    QImage img = lienzoNegro(16, 16, escala);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setPen(Qt::NoPen);
     p.setBrush(azulDegradado(2, 14));
     p.drawRect(QRectF(4, 2, 3, 12));
@@ -392,34 +437,35 @@ QImage iconoPausar()
     return img;
 }
 
-QImage iconoDetener()
+QImage iconoDetener(int escala)
 {
-    QImage img = lienzoNegro(16, 16);
+    QImage img = lienzoNegro(16, 16, escala);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setPen(Qt::NoPen);
     p.setBrush(azulDegradado(3, 13));
     p.drawRect(QRectF(3, 3, 10, 10));
     return img;
 }
 
-QImage iconoFlechaArriba()
+QImage iconoFlechaArriba(int escala)
 {
-    return iconoPoligono(16, 8, QPolygonF({{3.0, 7.0}, {8.0, 1.5}, {13.0, 7.0}}));
+    return iconoPoligono(16, 8, QPolygonF({{3.0, 7.0}, {8.0, 1.5}, {13.0, 7.0}}), escala);
 }
 
-QImage iconoFlechaAbajo()
+QImage iconoFlechaAbajo(int escala)
 {
-    return iconoPoligono(16, 8, QPolygonF({{3.0, 1.0}, {13.0, 1.0}, {8.0, 6.5}}));
+    return iconoPoligono(16, 8, QPolygonF({{3.0, 1.0}, {13.0, 1.0}, {8.0, 6.5}}), escala);
 }
 
-QImage iconoFlechaIzquierda()
+QImage iconoFlechaIzquierda(int escala)
 {
-    return iconoPoligono(8, 16, QPolygonF({{7.0, 3.0}, {7.0, 13.0}, {1.5, 8.0}}));
+    return iconoPoligono(8, 16, QPolygonF({{7.0, 3.0}, {7.0, 13.0}, {1.5, 8.0}}), escala);
 }
 
-QImage iconoFlechaDerecha()
+QImage iconoFlechaDerecha(int escala)
 {
-    return iconoPoligono(8, 16, QPolygonF({{1.0, 3.0}, {1.0, 13.0}, {6.5, 8.0}}));
+    return iconoPoligono(8, 16, QPolygonF({{1.0, 3.0}, {1.0, 13.0}, {6.5, 8.0}}), escala);
 }
 
 // El emblema de la casa: una cúpula sobre tres patas.
@@ -445,10 +491,11 @@ void dibujarEmblema(QPainter &p, const QRectF &caja, const QBrush &color)
     }
 }
 
-QImage iconoAcercaDe()
+QImage iconoAcercaDe(int escala)
 {
-    QImage img = lienzoNegro(16, 16);
+    QImage img = lienzoNegro(16, 16, escala);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
     // A 16 píxeles las patas se alinean a la rejilla para no emborronarse.
     QPainterPath cupula;
@@ -464,18 +511,27 @@ QImage iconoAcercaDe()
     return img;
 }
 
-QImage iconoCerrar()
+QImage iconoCerrar(int escala)
 {
-    QImage img(16, 16, QImage::Format_ARGB32);
+    QImage img(16 * escala, 16 * escala, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(142, 142, 255));
     p.drawRoundedRect(QRectF(0, 0, 16, 16), 3.5, 3.5);
     // La X se recorta del todo (alfa 0) para que se vea la ventana negra.
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
+    if (escala > 1) {
+        // With pixels to spare the X is cut as two smooth strokes over the
+        // same squares.
+        p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(4.0, 4.0), QPointF(12.0, 12.0));
+        p.drawLine(QPointF(4.0, 12.0), QPointF(12.0, 4.0));
+        return img;
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < 8; ++i) {
         p.fillRect(QRect(4 + i, 4 + i, 1, 1), Qt::transparent);
         p.fillRect(QRect(4 + i, 11 - i, 1, 1), Qt::transparent);
@@ -541,6 +597,44 @@ QImage cursorMano()
     return img;
 }
 
+// The @2x hand: each pixel becomes four by the Scale2x rule, which follows
+// the diagonals of the outline instead of leaving steps twice as large. The
+// fingertip pixel (12, 1) becomes the block at (24, 2), the @2x hot spot.
+QImage dobleScale2x(const QImage &src)
+{
+    const int w = src.width();
+    const int h = src.height();
+    auto en = [&](int x, int y) {
+        return src.pixel(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
+    };
+    QImage img(w * 2, h * 2, src.format());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = en(x, y);
+            const QRgb a = en(x, y - 1);
+            const QRgb b = en(x + 1, y);
+            const QRgb c = en(x - 1, y);
+            const QRgb d = en(x, y + 1);
+            QRgb e0 = p, e1 = p, e2 = p, e3 = p;
+            if (a != d && c != b) {
+                if (c == a)
+                    e0 = a;
+                if (a == b)
+                    e1 = b;
+                if (c == d)
+                    e2 = c;
+                if (d == b)
+                    e3 = d;
+            }
+            img.setPixel(2 * x, 2 * y, e0);
+            img.setPixel(2 * x + 1, 2 * y, e1);
+            img.setPixel(2 * x, 2 * y + 1, e2);
+            img.setPixel(2 * x + 1, 2 * y + 1, e3);
+        }
+    }
+    return img;
+}
+
 // ---------------------------------------------------------------------------
 // acercade.png: la tarjeta de «Acerca de», como una tarjeta de visita
 
@@ -553,11 +647,12 @@ QFont fuente(int pixeles, bool negrita)
     return f;
 }
 
-QImage tarjetaAcercaDe()
+QImage tarjetaAcercaDe(int escala)
 {
-    QImage img(350, 210, QImage::Format_ARGB32);
+    QImage img(350 * escala, 210 * escala, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter p(&img);
+    p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -587,8 +682,8 @@ QImage tarjetaAcercaDe()
     p.setPen(QPen(QColor(170, 170, 170), 1.0));
     p.drawLine(QPointF(14, 146.5), QPointF(336, 146.5));
 
-    const QImage lagarto = iconoAplicacion(48);
-    p.drawImage(QPointF(18, 154), lagarto);
+    const QImage lagarto = iconoAplicacion(48 * escala);
+    p.drawImage(QRectF(18, 154, 48, 48), lagarto);
     p.setPen(kAzulOscuro);
     p.setFont(fuente(40, true));
     p.drawText(QPointF(78, 194), QStringLiteral("Tolvin"));
@@ -637,19 +732,29 @@ int main(int argc, char **argv)
 
     bool bien = true;
     bien &= guardar(dorsoDeCarta(), ruta("fotos/foto00.jpg"), 90);
-    bien &= guardar(iconoJugar(), ruta("iconos/jugar.png"));
-    bien &= guardar(iconoPausar(), ruta("iconos/pausar.png"));
-    bien &= guardar(iconoDetener(), ruta("iconos/detener.png"));
-    bien &= guardar(iconoFlechaArriba(), ruta("iconos/flecha_arriba.png"));
-    bien &= guardar(iconoFlechaAbajo(), ruta("iconos/flecha_abajo.png"));
-    bien &= guardar(iconoFlechaIzquierda(), ruta("iconos/flecha_izquierda.png"));
-    bien &= guardar(iconoFlechaDerecha(), ruta("iconos/flecha_derecha.png"));
-    bien &= guardar(iconoAcercaDe(), ruta("iconos/acercade.png"));
-    bien &= guardar(iconoCerrar(), ruta("iconos/cerrar.png"));
-    bien &= guardar(cursorMano(), ruta("iconos/mano.png"));
+    // Each picture of the window also comes at twice the size, name@2x.png,
+    // for screens with two device pixels per logical pixel.
+    for (int escala : {1, 2}) {
+        auto a = [&](const char *nombre) {
+            QString r = ruta(nombre);
+            if (escala == 2)
+                r.insert(r.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+            return r;
+        };
+        bien &= guardar(iconoJugar(escala), a("iconos/jugar.png"));
+        bien &= guardar(iconoPausar(escala), a("iconos/pausar.png"));
+        bien &= guardar(iconoDetener(escala), a("iconos/detener.png"));
+        bien &= guardar(iconoFlechaArriba(escala), a("iconos/flecha_arriba.png"));
+        bien &= guardar(iconoFlechaAbajo(escala), a("iconos/flecha_abajo.png"));
+        bien &= guardar(iconoFlechaIzquierda(escala), a("iconos/flecha_izquierda.png"));
+        bien &= guardar(iconoFlechaDerecha(escala), a("iconos/flecha_derecha.png"));
+        bien &= guardar(iconoAcercaDe(escala), a("iconos/acercade.png"));
+        bien &= guardar(iconoCerrar(escala), a("iconos/cerrar.png"));
+        bien &= guardar(escala == 1 ? cursorMano() : dobleScale2x(cursorMano()), a("iconos/mano.png"));
+        bien &= guardar(tarjetaAcercaDe(escala), a("acercade.png"));
+    }
     for (int lado : {16, 32, 48, 256})
         bien &= guardar(iconoAplicacion(lado),
                         salida.filePath(QStringLiteral("iconos/tolvin%1.png").arg(lado)));
-    bien &= guardar(tarjetaAcercaDe(), ruta("acercade.png"));
     return bien ? 0 : 1;
 }
