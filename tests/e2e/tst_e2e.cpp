@@ -4,6 +4,7 @@
 #include "window/controles.h"
 
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -84,6 +85,30 @@ QStringList Vecinos(const QString& reloj)
 QRect EnVentana(const QRect& ventana, RectTwips r)
 {
     return APixeles(r).translated(ventana.topLeft());
+}
+
+// The about window: 350 x 210, centred on the 1024 x 768 screen, with the
+// version label's box at its top right.
+const QRect Tarjeta((1024 - 350) / 2, (768 - 210) / 2, 350, 210);
+const QRect CajaVersion = QRect(264, 8, 73, 17).translated(Tarjeta.topLeft());
+
+int Blancos(const QImage& im, const QRect& r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Cerca(im.pixel(x, y), qRgb(255, 255, 255), 4))
+                ++n;
+    return n;
+}
+
+// The card as the window should show it: the picture on white.
+QImage TarjetaEsperada()
+{
+    QImage t(350, 210, QImage::Format_RGB32);
+    t.fill(Qt::white);
+    QPainter(&t).drawImage(0, 0, QImage(QStringLiteral(":/acercade.png")));
+    return t;
 }
 
 } // namespace
@@ -184,6 +209,70 @@ private Q_SLOTS:
         QCOMPARE(juego->exitCode(), 0);
         // The lock went with it: the game starts again.
         Arrancar();
+        QCOMPARE(juego->state(), QProcess::Running);
+    }
+
+    QStringList Visibles(const QString& nombre) const
+    {
+        return QString::fromLatin1(x.Ejecutar({"xdotool", "search", "--onlyvisible", "--name", nombre}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The about icon opens the card, centred and on top; the game takes no
+    // click while it is up; a click on the card closes it.
+    void elIconoAcercaDeMuestraLaVersion()
+    {
+        Arrancar();
+        const QString principal = x.EsperarVentana();
+        x.Clic(Acercade.center());
+        QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
+        QString acercade;
+        for (const QString& id : Visibles(QStringLiteral("^tolvin$")))
+            if (id != principal)
+                acercade = id;
+        QVERIFY(!acercade.isEmpty());
+        const QString info = QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", acercade}));
+        QVERIFY2(info.contains(QRegularExpression("Absolute upper-left X:\\s+337\\n")), qPrintable(info));
+        QVERIFY(info.contains(QRegularExpression("Absolute upper-left Y:\\s+279\\n")));
+        QVERIFY(info.contains(QRegularExpression("Width: 350\\n")));
+        QVERIFY(info.contains(QRegularExpression("Height: 210\\n")));
+
+        const QImage im = x.Captura();
+        // The picture unscaled on white, the version in dark grey at the
+        // top right of it; the game black around it.
+        QRegion resto(Tarjeta);
+        resto -= CajaVersion;
+        const QImage esperada = TarjetaEsperada();
+        for (const QRect& r : resto)
+            QVERIFY(Diferencia(im.copy(r), esperada.copy(r.translated(-Tarjeta.topLeft()))) < 1);
+        int derecha = -1, oscuros = 0;
+        for (int y = CajaVersion.top(); y <= CajaVersion.bottom(); ++y)
+            for (int x = CajaVersion.left(); x <= CajaVersion.right(); ++x)
+                if (qGray(im.pixel(x, y)) < 160) {
+                    ++oscuros;
+                    derecha = std::max(derecha, x);
+                }
+        QVERIFY(oscuros > 15);
+        QVERIFY(derecha >= CajaVersion.right() - 3);
+        QCOMPARE(NoNegros(im, QRect(0, 40, 1024, Tarjeta.top() - 40)), 0);
+
+        // Play, the arrows and the label itself do nothing.
+        x.Clic(Jugar.center());
+        x.Clic(FlechaArriba.center());
+        x.Clic(CajaVersion.center());
+        for (int i = 0; i < 3; ++i) {
+            const QImage ahora = x.Captura();
+            QCOMPARE(NoNegros(ahora, Detener), 0);
+            QCOMPARE(NoNegros(ahora, QRect(0, 40, 1024, Tarjeta.top() - 40)), 0);
+            QVERIFY(Blancos(ahora, Tarjeta) > 350 * 210 / 2);
+        }
+
+        x.Clic(Tarjeta.center());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), QRect(0, 40, 1024, 728)) == 0; }, 10000));
+        QCOMPARE(Visibles(QStringLiteral("^tolvin$")), QStringList{principal});
+        // The game answers again, with the count it had.
+        x.Clic(Jugar.center());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), Detener) > 20; }, 10000));
         QCOMPARE(juego->state(), QProcess::Running);
     }
 
