@@ -8,7 +8,7 @@ set -euo pipefail
 
 paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 case ${1:-} in
-  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils
+  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils openbox
                         desktop-file-utils appstream dpkg-dev file) ;;
   --fuzz) paquetes+=(clang libclang-rt-14-dev) ;;
 esac

@@ -4,6 +4,7 @@
 #include "window/controles.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -273,6 +274,49 @@ private Q_SLOTS:
         // The game answers again, with the count it had.
         x.Clic(Jugar.center());
         QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), Detener) > 20; }, 10000));
+        QCOMPARE(juego->state(), QProcess::Running);
+    }
+
+    // A player who minimized the game and starts it again gets the game
+    // back, restored and on top, and no second one.
+    void unaSegundaInstanciaDevuelveLaVentanaMinimizada()
+    {
+        // Only a window manager minimizes and restores windows.
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            QSKIP("openbox is missing: tools/dependencias.sh --pruebas installs it");
+        QProcess gestor;
+        gestor.setProcessEnvironment(x.Entorno());
+        gestor.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const auto pararGestor = qScopeGuard([&] {
+            gestor.terminate();
+            gestor.waitForFinished(5000);
+        });
+        QVERIFY(QTest::qWaitFor(
+            [&] { return x.Ejecutar({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 10000));
+
+        Arrancar();
+        const QString id = x.EsperarVentana();
+        const QString hex = QStringLiteral("0x") + QString::number(id.toULong(), 16);
+        auto estado = [&] { return QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", id})); };
+        x.Ejecutar({"xdotool", "windowminimize", id});
+        QVERIFY(QTest::qWaitFor([&] { return estado().contains("Map State: IsUnMapped"); }, 10000));
+
+        auto segunda = x.ArrancarJuego();
+        QVERIFY(segunda->waitForFinished(10000));
+        QCOMPARE(segunda->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segunda->exitCode(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return estado().contains("Map State: IsViewable"); }, 10000));
+        // On top of the stack and the active window.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QByteArray pila = x.Ejecutar({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}).trimmed();
+                const QByteArray activa = x.Ejecutar({"xprop", "-root", "_NET_ACTIVE_WINDOW"}).trimmed();
+                return pila.endsWith(hex.toLatin1()) && activa.endsWith(hex.toLatin1());
+            },
+            10000));
+        QVERIFY(estado().contains(QRegularExpression("Width: 1024\\n")));
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 10000));
+        QCOMPARE(Visibles(QStringLiteral("^Tolvin$")), QStringList{id});
         QCOMPARE(juego->state(), QProcess::Running);
     }
 
