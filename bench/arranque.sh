@@ -15,7 +15,8 @@ set -euo pipefail
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$RAIZ/build}
 VECES=${2:-10}
-TOLVIN=$BUILD/src/tolvin
+# TOLVIN=path times another build of the game, e.g. one from before a change.
+TOLVIN=${TOLVIN:-$BUILD/src/tolvin}
 VACIA=$BUILD/bench/ventana_vacia
 for p in "$TOLVIN" "$VACIA"; do
     [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
