@@ -1,5 +1,6 @@
 #include "about/FormAcercade.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,4 +89,12 @@ void FormAcercade::keyPressEvent(QKeyEvent* e)
     // No key closes it, not even Escape, which a dialog would take as a
     // cancel.
     e->accept();
+}
+
+void FormAcercade::closeEvent(QCloseEvent* e)
+{
+    // Nor does the window manager's close key (Alt+F4): only a click closes
+    // the card.
+    if (e->spontaneous())
+        e->ignore();
 }

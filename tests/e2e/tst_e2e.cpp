@@ -4,7 +4,6 @@
 #include "window/controles.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -213,6 +212,29 @@ private Q_SLOTS:
         QCOMPARE(juego->state(), QProcess::Running);
     }
 
+    // A window manager for the tests that need one; it ends with the
+    // returned process. Skips the test when openbox is not installed.
+    std::unique_ptr<QProcess, void (*)(QProcess*)> ArrancarGestor()
+    {
+        std::unique_ptr<QProcess, void (*)(QProcess*)> gestor(nullptr, [](QProcess* p) {
+            p->terminate();
+            p->waitForFinished(5000);
+            delete p;
+        });
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+            qWarning("openbox is missing: tools/dependencias.sh --pruebas installs it");
+            return gestor;
+        }
+        gestor.reset(new QProcess);
+        gestor->setProcessEnvironment(x.Entorno());
+        gestor->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!QTest::qWaitFor(
+                [&] { return x.Ejecutar({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); },
+                10000))
+            gestor.reset();
+        return gestor;
+    }
+
     QStringList Visibles(const QString& nombre) const
     {
         return QString::fromLatin1(x.Ejecutar({"xdotool", "search", "--onlyvisible", "--name", nombre}))
@@ -278,24 +300,29 @@ private Q_SLOTS:
     }
 
     // A player who minimized the game and starts it again gets the game
-    // back, restored and on top, and no second one.
+    // back, restored and on top, and no second one. One window manager per
+    // run: the about card's check under it is here too.
     void unaSegundaInstanciaDevuelveLaVentanaMinimizada()
     {
         // Only a window manager minimizes and restores windows.
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            QSKIP("openbox is missing: tools/dependencias.sh --pruebas installs it");
-        QProcess gestor;
-        gestor.setProcessEnvironment(x.Entorno());
-        gestor.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        const auto pararGestor = qScopeGuard([&] {
-            gestor.terminate();
-            gestor.waitForFinished(5000);
-        });
-        QVERIFY(QTest::qWaitFor(
-            [&] { return x.Ejecutar({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 10000));
+        const auto gestor = ArrancarGestor();
+        QVERIFY(gestor);
 
         Arrancar();
         const QString id = x.EsperarVentana();
+
+        // With a window manager at hand, its close key (Alt+F4) does not
+        // close the about card either; a click still does.
+        x.Clic(Acercade.center());
+        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")).size() == 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
+        for (const char* tecla : {"alt+F4", "Escape", "Return"})
+            x.Ejecutar({"xdotool", "key", tecla});
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(Visibles(QStringLiteral("^tolvin$")).size(), 2);
+        x.Clic(Tarjeta.center());
+        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")) == QStringList{id}; }, 10000));
+
         const QString hex = QStringLiteral("0x") + QString::number(id.toULong(), 16);
         auto estado = [&] { return QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", id})); };
         x.Ejecutar({"xdotool", "windowminimize", id});
