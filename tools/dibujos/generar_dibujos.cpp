@@ -1,11 +1,11 @@
-// Dibuja los gráficos propios del juego: el dorso de las cartas, los iconos
-// de la ventana, el cursor de mano, el icono de la aplicación y la tarjeta
-// de «Acerca de».
+// Draws the game's own pictures: the card back, the window's icons, the hand
+// pointer, the application icon and the about card, each window picture also
+// at twice the pixels (name@2x.png).
 //
-// Uso: generar_dibujos DIRECTORIO
+// Usage: generar_dibujos DIRECTORY
 //
-// Todo sale de código y de números fijos (ni azar ni fecha), así que volver
-// a ejecutarlo produce exactamente los mismos ficheros.
+// Everything comes from code and fixed numbers (no randomness, no date), so
+// running it again writes exactly the same files.
 
 #include <QColor>
 #include <QDir>
@@ -37,24 +37,24 @@ const QColor kAzulOscuro(24, 38, 128);
 const QColor kAzulIcono(70, 110, 255);
 
 // ---------------------------------------------------------------------------
-// El lagarto
+// The lizard
 //
-// La figura sale del teselado hexagonal clásico con giros de 120°: se
-// deforman los lados V0V1, V2V3 y V4V5 del hexágono y cada uno se copia,
-// girado 120° alrededor de su vértice «par», sobre el lado vecino.  Lo que
-// sobresale de un lado entra en el otro, y por eso las piezas encajan sin
-// huecos al girar copias alrededor de V0, V2 y V4.
+// The figure comes from the classic hexagonal tiling with 120° turns: the
+// sides V0V1, V2V3 and V4V5 of the hexagon are bent, and each is copied,
+// turned 120° about its even vertex, onto the neighbouring side. What bulges
+// out of one side goes into the other, which is why the pieces fit without
+// gaps when copies are turned about V0, V2 and V4.
 //
-// Las curvas libres se dan en el sistema del propio lado: t avanza de un
-// vértice al siguiente (0..1) y n es la separación hacia fuera del hexágono,
-// ambas en unidades del lado.  Con ellas se reparten cabeza, patas y cola.
+// The free curves are given in the side's own frame: t runs from one vertex
+// to the next (0..1) and n is the distance out of the hexagon, both in units
+// of the side. Head, legs and tail are shared out with them.
 
 struct PuntoLado {
     double t;
     double n;
 };
 
-// Del vértice V0 a V1: el cuello (entra) y la pata delantera izquierda.
+// From vertex V0 to V1: the neck (going in) and the left front leg.
 const std::vector<PuntoLado> kCurvaCuelloPata = {
     {0.00, 0.00},  {0.03, -0.12}, {0.12, -0.26}, {0.26, -0.30}, {0.38, -0.22},
     {0.44, -0.08}, {0.48, 0.06},  {0.47, 0.22},  {0.42, 0.34},  {0.44, 0.42},
@@ -62,7 +62,7 @@ const std::vector<PuntoLado> kCurvaCuelloPata = {
     {0.62, 0.20},  {0.66, 0.07},  {0.76, 0.01},  {1.00, 0.00},
 };
 
-// De V2 a V3: la pata trasera izquierda y la cola.
+// From V2 to V3: the left hind leg and the tail.
 const std::vector<PuntoLado> kCurvaPataCola = {
     {0.00, 0.00},  {0.10, 0.04},  {0.14, 0.16},  {0.10, 0.30},  {0.14, 0.39},
     {0.21, 0.35},  {0.25, 0.42},  {0.30, 0.34},  {0.36, 0.36},  {0.33, 0.24},
@@ -70,8 +70,8 @@ const std::vector<PuntoLado> kCurvaPataCola = {
     {0.86, 0.50},  {0.88, 0.36},  {0.90, 0.16},  {1.00, 0.00},
 };
 
-// De V4 a V5: el hueco de una pata trasera (su copia girada es la pata
-// trasera derecha) y la pata delantera derecha.
+// From V4 to V5: the hollow of a hind leg (its turned copy is the right
+// hind leg) and the right front leg.
 const std::vector<PuntoLado> kCurvaCinturaPata = {
     {0.00, 0.00},  {0.07, -0.05}, {0.11, -0.17}, {0.09, -0.30}, {0.12, -0.40},
     {0.18, -0.35}, {0.22, -0.42}, {0.27, -0.34}, {0.33, -0.36}, {0.30, -0.24},
@@ -89,14 +89,14 @@ QPointF catmullRom(const QPointF &p0, const QPointF &p1, const QPointF &p2,
                   + (-p0 + 3.0 * p1 - 3.0 * p2 + p3) * u3);
 }
 
-// Pasa los puntos de control al plano y los une con una curva suave
-// muestreada; una polilínea fina se gira y se invierte sin más cuentas.
+// Maps the control points to the plane and joins them with a sampled smooth
+// curve; a fine polyline is turned and reversed with no further sums.
 std::vector<QPointF> curvaDeLado(const QPointF &desde, const QPointF &hasta,
                                  const std::vector<PuntoLado> &control)
 {
     const QPointF d = hasta - desde;
-    // Con la y hacia abajo el recorrido V0 V1 … va en sentido antihorario en
-    // pantalla, y fuera del hexágono queda a la izquierda del avance.
+    // With y pointing down the walk V0 V1 ... runs anticlockwise on screen,
+    // and the outside of the hexagon lies to the left of the way.
     const QPointF fuera(-d.y(), d.x());
     std::vector<QPointF> p;
     for (const auto &c : control)
@@ -134,7 +134,7 @@ double anguloDe(const QPointF &v)
     return std::atan2(v.y(), v.x()) * 180.0 / kPi;
 }
 
-// Ángulo (±120°) que, girando alrededor de «centro», lleva «de» a «a».
+// The angle (±120°) that, turning about `centro`, takes `de` to `a`.
 double giroEntre(const QPointF &centro, const QPointF &de, const QPointF &a)
 {
     double g = anguloDe(a - centro) - anguloDe(de - centro);
@@ -148,20 +148,20 @@ double giroEntre(const QPointF &centro, const QPointF &de, const QPointF &a)
 struct Lagarto {
     QPolygonF contorno;
     std::array<QPointF, 6> vertices;
-    std::array<double, 3> giros;  // alrededor de V0, V2 y V4
+    std::array<double, 3> giros;  // about V0, V2 and V4
     QPointF ojoIzquierdo;
     QPointF ojoDerecho;
     double radio;
 };
 
-// Lagarto de radio 1 centrado en el origen (hexágono con V0 arriba).
+// A lizard of radius 1 centred on the origin (hexagon with V0 at the top).
 Lagarto construirLagarto()
 {
     Lagarto l;
     l.radio = 1.0;
     for (int k = 0; k < 6; ++k) {
         const double a = (90.0 + 60.0 * k) * kPi / 180.0;
-        // y hacia abajo, como en QPainter: V0 queda arriba.
+        // y points down, as in QPainter: V0 is at the top.
         l.vertices[k] = QPointF(std::cos(a), -std::sin(a));
     }
     const auto &v = l.vertices;
@@ -186,9 +186,9 @@ Lagarto construirLagarto()
             for (const auto &p : tramo)
                 l.contorno << p;
         }
-        l.contorno.removeLast();  // el último punto abre el tramo siguiente
+        l.contorno.removeLast();  // the last point opens the next stretch
     };
-    // El recorrido sigue V0 V1 V2 V3 V4 V5; los lados copiados van al revés.
+    // The walk follows V0 V1 V2 V3 V4 V5; the copied sides run backwards.
     anadir(f0, false);
     anadir(g2, true);
     anadir(f2, false);
@@ -197,9 +197,9 @@ Lagarto construirLagarto()
     anadir(g0, true);
     l.contorno << l.contorno.first();
 
-    // La cabeza es el bulto que la copia de la primera curva deja junto a
-    // V0, sobre el lado V5V0; los ojos van a lo ancho de ella, algo por
-    // detrás del hocico.
+    // The head is the bulge that the copy of the first curve leaves beside
+    // V0, on the side V5V0; the eyes go across it, a little behind the
+    // snout.
     l.ojoIzquierdo = QPointF(0.15, -0.975);
     l.ojoDerecho = QPointF(0.34, -0.975);
     return l;
@@ -240,11 +240,11 @@ void dibujarOjos(QPainter &p, const Lagarto &l, const QTransform &t, const QColo
 }
 
 // ---------------------------------------------------------------------------
-// foto00.jpg: el dorso de las cartas
+// foto00.jpg: the card back
 
 QImage dorsoDeCarta()
 {
-    constexpr int kEscala = 4;  // se pinta a 4x y se reduce con suavizado
+    constexpr int kEscala = 4;  // painted at 4x and scaled down smoothly
     constexpr int kAncho = 240 * kEscala;
     constexpr int kAlto = 170 * kEscala;
     constexpr double kRadio = 38.0 * kEscala;
@@ -259,16 +259,16 @@ QImage dorsoDeCarta()
     base.rotate(-12.0);
     base.scale(kRadio, kRadio);
 
-    // Tres orientaciones (una por giro de 120°); las piezas vecinas nunca
-    // comparten orientación, así que basta un juego de colores por cada una.
+    // Three orientations (one per 120° turn); neighbouring pieces never
+    // share one, so one set of colours per orientation is enough.
     const std::array<std::array<QColor, 2>, 3> colores = {{
         {QColor(230, 50, 40), QColor(250, 150, 30)},
         {QColor(60, 175, 60), QColor(250, 215, 40)},
         {QColor(40, 110, 220), QColor(170, 70, 200)},
     }};
 
-    // Recorrido en anchura por los giros alrededor de V0, V2 y V4 de cada
-    // pieza: así salen todas las piezas del plano que tocan la carta.
+    // Breadth-first over the turns about V0, V2 and V4 of each piece: this
+    // yields every piece of the plane that touches the card.
     std::deque<QTransform> pendientes = {QTransform()};
     QSet<QPair<int, int>> vistos;
     const QRectF zona(-3 * kRadio, -3 * kRadio, kAncho + 6 * kRadio, kAlto + 6 * kRadio);
@@ -291,8 +291,8 @@ QImage dorsoDeCarta()
         const QPointF arriba = local.map(QPointF(0, -1)) - local.map(QPointF(0, 0));
         int orientacion = qRound((anguloDe(arriba) + 90.0) / 120.0);
         orientacion = ((orientacion % 3) + 3) % 3;
-        // Entre piezas de la misma orientación se alternan dos tonos para
-        // que el mosaico no parezca de solo tres colores.
+        // Pieces of the same orientation alternate two shades so that the
+        // tiling does not look three-coloured.
         const int tono = (qRound(centro.x() / (kRadio * 1.5)) + qRound(centro.y() / (kRadio * 1.3)))
             & 1;
         piezas.push_back({t, orientacion, tono});
@@ -306,7 +306,7 @@ QImage dorsoDeCarta()
             pendientes.push_back(giro * local);
         }
     }
-    // Los ojos van en una segunda pasada para que ningún vecino los tape.
+    // The eyes go in a second pass so that no neighbour covers them.
     for (const auto &pieza : piezas)
         dibujarCuerpo(p, l, pieza.t, colores[pieza.orientacion][pieza.tono], Qt::black,
                       1.7 * kEscala);
@@ -318,7 +318,7 @@ QImage dorsoDeCarta()
 }
 
 // ---------------------------------------------------------------------------
-// Icono de la aplicación: el mismo lagarto, azul oscuro y sobre transparente
+// The application icon: the same lizard, dark blue on transparent
 
 // At 16 pixels the smoothed outline melts into a blob, so that size is
 // drawn by hand: the lizard from above, running, head up, legs splayed one
@@ -385,7 +385,7 @@ QImage iconoAplicacion(int lado)
 }
 
 // ---------------------------------------------------------------------------
-// Iconos pequeños de la barra: azul sobre negro, sin canal alfa
+// The bar's small icons: blue on black, no alpha channel
 
 // The bar's pictures are drawn in logical pixels on a canvas `escala` times
 // larger: 1 for the ordinary pictures, 2 for the @2x ones.
@@ -396,8 +396,8 @@ QImage lienzoNegro(int ancho, int alto, int escala)
     return img;
 }
 
-// Degradado de azul claro arriba a azul intenso abajo: da volumen a figuras
-// de pocos píxeles sin que dejen de leerse como planas.
+// Light blue at the top to deep blue at the bottom: gives a few-pixel figure
+// some body while it still reads as flat.
 QBrush azulDegradado(double y0, double y1)
 {
     QLinearGradient g(0, y0, 0, y1);
@@ -468,7 +468,7 @@ QImage iconoFlechaDerecha(int escala)
     return iconoPoligono(8, 16, QPolygonF({{1.0, 3.0}, {1.0, 13.0}, {6.5, 8.0}}), escala);
 }
 
-// El emblema de la casa: una cúpula sobre tres patas.
+// The maker's emblem: a dome on three legs.
 void dibujarEmblema(QPainter &p, const QRectF &caja, const QBrush &color)
 {
     const double w = caja.width();
@@ -497,7 +497,7 @@ QImage iconoAcercaDe(int escala)
     QPainter p(&img);
     p.scale(escala, escala);
     p.setRenderHint(QPainter::Antialiasing);
-    // A 16 píxeles las patas se alinean a la rejilla para no emborronarse.
+    // At 16 pixels the legs sit on the pixel grid so as not to blur.
     QPainterPath cupula;
     cupula.moveTo(1.5, 9.0);
     cupula.arcTo(QRectF(1.5, 2.0, 13.0, 14.0), 180.0, -180.0);
@@ -521,7 +521,7 @@ QImage iconoCerrar(int escala)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(142, 142, 255));
     p.drawRoundedRect(QRectF(0, 0, 16, 16), 3.5, 3.5);
-    // La X se recorta del todo (alfa 0) para que se vea la ventana negra.
+    // The X is cut out entirely (alpha 0) so that the black window shows.
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     if (escala > 1) {
         // With pixels to spare the X is cut as two smooth strokes over the
@@ -543,10 +543,10 @@ QImage iconoCerrar(int escala)
     return img;
 }
 
-// Cursor de mano: dibujado píxel a píxel porque a 32 píxeles un trazo
-// suavizado deja el borde gris y la punta del dedo deja de ser exacta.
-// «#» es borde negro, «o» relleno blanco y «.» transparente.  La yema del
-// dedo índice está en (12, 1), que es el punto activo del cursor.
+// The hand pointer: drawn pixel by pixel, because at 32 pixels a smoothed
+// stroke greys the edge and the fingertip is no longer exact. '#' is the
+// black outline, 'o' the white fill and '.' transparent. The tip of the
+// index finger is at (12, 1), the pointer's hot spot.
 QImage cursorMano()
 {
     static const char *const kDibujo[32] = {
@@ -636,7 +636,7 @@ QImage dobleScale2x(const QImage &src)
 }
 
 // ---------------------------------------------------------------------------
-// acercade.png: la tarjeta de «Acerca de», como una tarjeta de visita
+// acercade.png: the about card, laid out like a business card
 
 QFont fuente(int pixeles, bool negrita)
 {
@@ -656,8 +656,8 @@ QImage tarjetaAcercaDe(int escala)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    // Emblema redondo y nombre de la casa.  La esquina superior derecha se
-    // deja libre: ahí pinta el juego la versión.
+    // Round emblem and the maker's name. The top-right corner is left free:
+    // the game writes the version there.
     const QRectF circulo(14, 10, 40, 40);
     QRadialGradient brillo(circulo.center() - QPointF(8, 8), 34);
     brillo.setColorAt(0.0, QColor(90, 130, 255));
@@ -696,11 +696,11 @@ QImage tarjetaAcercaDe(int escala)
 bool guardar(const QImage &img, const QString &ruta, int calidad = -1)
 {
     QImage limpia = img;
-    // Sin resolución propia: los PNG quedan idénticos en cualquier máquina.
+    // No resolution of their own: the PNGs come out identical on any machine.
     limpia.setDotsPerMeterX(2835);
     limpia.setDotsPerMeterY(2835);
     if (!limpia.save(ruta, nullptr, calidad)) {
-        std::fprintf(stderr, "no se pudo escribir %s\n", qPrintable(ruta));
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(ruta));
         return false;
     }
     std::printf("%s\n", qPrintable(ruta));
@@ -711,21 +711,21 @@ bool guardar(const QImage &img, const QString &ruta, int calidad = -1)
 
 int main(int argc, char **argv)
 {
-    // Nada de ventanas: basta con poder usar las fuentes.
+    // No windows: being able to use the fonts is enough.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     if (argc != 2) {
-        std::fprintf(stderr, "uso: %s DIRECTORIO\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
         return 2;
     }
     if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
-        std::fprintf(stderr, "aviso: falta la fuente Liberation Sans (fonts-liberation)\n");
+        std::fprintf(stderr, "warning: the Liberation Sans font is missing (fonts-liberation)\n");
 
     const QDir salida(QString::fromLocal8Bit(argv[1]));
     if (!salida.mkpath(QStringLiteral("fotos")) || !salida.mkpath(QStringLiteral("iconos"))) {
-        std::fprintf(stderr, "no se pudo crear %s\n", argv[1]);
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
     auto ruta = [&salida](const char *nombre) { return salida.filePath(QString::fromUtf8(nombre)); };
