@@ -1,6 +1,7 @@
 // The window on a screen with two device pixels per logical pixel.
 #include "about/FormAcercade.h"
 #include "formulario.h"
+#include "records/FormRecords.h"
 #include "imagenes.h"
 
 #include <QTest>
@@ -25,6 +26,17 @@ private Q_SLOTS:
         QCOMPARE(m->ImMenu[0]->Picture().size(), QSize(32, 32));
         QCOMPARE(m->ImUpDown[0]->Picture().size(), QSize(32, 16));
         QCOMPARE(m->ImCerrar->Picture().size(), QSize(32, 32));
+    }
+
+    // The hall of fame's close icon and page arrows too.
+    void losIconosDelSalon()
+    {
+        Mesa m;
+        FormRecords& salon = m->Salon();
+        salon.Form_Load();
+        for (Imagen* im : {salon.ImCerrar, salon.ImFlechas[0], salon.ImFlechas[1]})
+            QCOMPARE(im->Picture().devicePixelRatio(), 2.0);
+        QCOMPARE(salon.ImFlechas[1]->Picture().size(), QSize(16, 32));
     }
 
     // Drawn on the window, the play icon is the @2x picture pixel for pixel.

@@ -93,7 +93,7 @@ void FormRecords::CrearControles()
 
     ImCerrar = new Imagen(this);
     ImCerrar->Move(3200, 20, 255, 255);
-    ImCerrar->setPicture(QImage(QStringLiteral(":/iconos/cerrar.png")));
+    ImCerrar->setPicture(CargarDibujo(QStringLiteral(":/iconos/cerrar.png")));
     ImCerrar->Stretch = true;
     ImCerrar->setToolTip(QStringLiteral("Cerrar"));
     ImCerrar->setCursor(mano);
@@ -115,7 +115,7 @@ void FormRecords::CrearControles()
     for (int i : {0, 1}) {
         ImFlechas[i] = new Imagen(this);
         ImFlechas[i]->Move(3240, 1200, 120, 240);
-        ImFlechas[i]->setPicture(QImage(QString::fromLatin1(flechas[i].first)));
+        ImFlechas[i]->setPicture(CargarDibujo(QString::fromLatin1(flechas[i].first)));
         ImFlechas[i]->setToolTip(QString::fromUtf8(flechas[i].second));
         ImFlechas[i]->setCursor(mano);
         connect(ImFlechas[i], &Imagen::Click, this, [this, i] { ImFlechas_Click(static_cast<int16_t>(i)); });
