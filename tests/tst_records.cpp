@@ -30,6 +30,22 @@ void Escribir(const QString& ruta, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Runs a save of the default table in a child process set up by `preparar`,
+// and tells whether the save reported failure, as it must.
+template <class Preparar>
+bool GuardarFallaEnHijo(const QString& ruta, Preparar preparar)
+{
+    const pid_t hijo = fork();
+    if (hijo < 0)
+        return false;
+    if (hijo == 0) {
+        preparar();
+        _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
+    }
+    int estado = -1;
+    return waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
 Tabla Grabado(int16_t fichas, const QString& tiempo)
 {
     Tabla t = RecordsPorDefecto(50);
@@ -299,19 +315,12 @@ private Q_SLOTS:
         const QByteArray antes = EscribirRecords(Grabado(4, QStringLiteral("00h 00m 02s 00")));
         Escribir(ruta, antes);
 
-        const pid_t hijo = fork();
-        QVERIFY(hijo >= 0);
-        if (hijo == 0) {
+        QVERIFY(GuardarFallaEnHijo(ruta, [] {
             // Files may not grow past 100 bytes in this process.
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limite{100, 100};
             setrlimit(RLIMIT_FSIZE, &limite);
-            _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
-        }
-        int estado = -1;
-        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
-        QVERIFY(WIFEXITED(estado));
-        QCOMPARE(WEXITSTATUS(estado), 0);
+        }));
         QCOMPARE(Leer(ruta), antes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
     }
@@ -333,17 +342,10 @@ private Q_SLOTS:
         QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
                                         QFileDevice::WriteOther);
 
-        const pid_t hijo = fork();
-        QVERIFY(hijo >= 0);
-        if (hijo == 0) {
+        QVERIFY(GuardarFallaEnHijo(ruta, [] {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
                 _exit(2);
-            _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
-        }
-        int estado = -1;
-        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
-        QVERIFY(WIFEXITED(estado));
-        QCOMPARE(WEXITSTATUS(estado), 0);
+        }));
         QCOMPARE(Leer(ruta), antes);
         for (const QString& c : {dir.path(), carpeta})
             QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

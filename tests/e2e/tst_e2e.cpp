@@ -87,6 +87,53 @@ QRect EnVentana(const QRect& ventana, RectTwips r)
     return APixeles(r).translated(ventana.topLeft());
 }
 
+// A deal of n cards as the screen shows it: where each frame and face lies,
+// the back as first seen, and turning cards by clicking them.
+struct Tablero {
+    Tablero(const ServidorX& x, int n)
+        : x(x)
+    {
+        const auto reparto = CalcularReparto(int16_t(n), 15360, 11520, 120, 525);
+        for (const QPointF& p : reparto->marcos) {
+            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
+            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
+                               float(reparto->alto) - 120});
+        }
+    }
+
+    // Waits for the last card to show, and takes the back from the first.
+    bool Repartido()
+    {
+        if (caras.isEmpty() || !QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras.back()) > 1000; }, 10000))
+            return false;
+        dorso = x.Captura().copy(caras[0]);
+        return true;
+    }
+
+    // Clicks card k and returns its face once it shows, or a null picture.
+    QImage Voltear(int k) const
+    {
+        x.Clic(caras[k].center());
+        QImage cara;
+        const bool vuelta = QTest::qWaitFor(
+            [&] {
+                cara = x.Captura().copy(caras[k]);
+                return !Iguales(cara, dorso);
+            },
+            10000);
+        return vuelta ? cara : QImage();
+    }
+
+    bool EsperarDorso(int k) const
+    {
+        return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
+    }
+
+    const ServidorX& x;
+    QList<QRect> caras, marcos;
+    QImage dorso;
+};
+
 // The about window: 350 x 210, centred on the 1024 x 768 screen, with the
 // version label's box at its top right.
 const QRect Tarjeta((1024 - 350) / 2, (768 - 210) / 2, 350, 210);
@@ -356,33 +403,13 @@ private Q_SLOTS:
             x.Clic(FlechaAbajo.center());
         x.Clic(Jugar.center());
 
-        const auto reparto = CalcularReparto(4, 15360, 11520, 120, 525);
-        QVERIFY(reparto);
-        QList<QRect> caras, marcos;
-        for (const QPointF& p : reparto->marcos) {
-            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
-            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
-                               float(reparto->alto) - 120});
-        }
-        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras[3]) > 1000; }, 10000));
-        const QImage dorso = x.Captura().copy(caras[0]);
-        for (const QRect& r : caras)
-            QVERIFY(Iguales(x.Captura().copy(r), dorso));
-
-        auto voltear = [&](int k) {
-            x.Clic(caras[k].center());
-            QImage cara;
-            const bool vuelta = QTest::qWaitFor(
-                [&] {
-                    cara = x.Captura().copy(caras[k]);
-                    return !Iguales(cara, dorso);
-                },
-                10000);
-            return vuelta ? cara : QImage();
-        };
-        auto esperarDorso = [&](int k) {
-            return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
-        };
+        Tablero t(x, 4);
+        QVERIFY(t.Repartido());
+        const QList<QRect>& marcos = t.marcos;
+        for (const QRect& r : t.caras)
+            QVERIFY(Iguales(x.Captura().copy(r), t.dorso));
+        auto voltear = [&](int k) { return t.Voltear(k); };
+        auto esperarDorso = [&](int k) { return t.EsperarDorso(k); };
 
         const QImage c0 = voltear(0);
         const QImage c1 = voltear(1);
@@ -509,31 +536,12 @@ private Q_SLOTS:
                     "keydown", "shift", "click", "1", "keyup", "shift"});
 
         const int n = 16;
-        const auto reparto = CalcularReparto(n, 15360, 11520, 120, 525);
-        QVERIFY(reparto);
-        QList<QRect> caras, marcos;
-        for (const QPointF& p : reparto->marcos) {
-            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
-            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
-                               float(reparto->alto) - 120});
-        }
-        QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras[n - 1]) > 1000; }, 10000));
-        const QImage dorso = x.Captura().copy(caras[0]);
-
-        auto voltear = [&](int k) {
-            x.Clic(caras[k].center());
-            QImage cara;
-            const bool vuelta = QTest::qWaitFor(
-                [&] {
-                    cara = x.Captura().copy(caras[k]);
-                    return !Iguales(cara, dorso);
-                },
-                10000);
-            return vuelta ? cara : QImage();
-        };
-        auto esperarDorso = [&](int k) {
-            return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
-        };
+        Tablero t(x, n);
+        QVERIFY(t.Repartido());
+        const QList<QRect>& caras = t.caras;
+        const QList<QRect>& marcos = t.marcos;
+        auto voltear = [&](int k) { return t.Voltear(k); };
+        auto esperarDorso = [&](int k) { return t.EsperarDorso(k); };
         auto siguienteVisible = [&](bool visible) {
             return QTest::qWaitFor([&] { return (NoNegros(x.Captura(), Siguiente) > 20) == visible; }, 10000);
         };
