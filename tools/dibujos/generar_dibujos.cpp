@@ -317,6 +317,22 @@ QImage dorsoDeCarta()
     return grande.scaled(240, 170, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// A picture drawn pixel by pixel: one string a row, '#' in `tinta`, 'o' in
+// `luz`, anything else transparent.
+QImage DesdeMapa(const char *const *filas, int lado, QRgb tinta, QRgb luz)
+{
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < lado; ++y)
+        for (int x = 0; x < lado; ++x) {
+            if (filas[y][x] == '#')
+                img.setPixel(x, y, tinta);
+            else if (filas[y][x] == 'o')
+                img.setPixel(x, y, luz);
+        }
+    return img;
+}
+
 // ---------------------------------------------------------------------------
 // The application icon: the same lizard, dark blue on transparent
 
@@ -344,18 +360,7 @@ QImage iconoAplicacion16()
         ".........##.....",
         "..........###...",
     };
-    QImage img(16, 16, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const char c = kDibujo[y][x];
-            if (c == '#')
-                img.setPixel(x, y, kAzulOscuro.rgba());
-            else if (c == 'o')
-                img.setPixel(x, y, qRgba(150, 180, 255, 255));
-        }
-    }
-    return img;
+    return DesdeMapa(kDibujo, 16, kAzulOscuro.rgba(), qRgba(150, 180, 255, 255));
 }
 
 QImage iconoAplicacion(int lado)
@@ -583,18 +588,7 @@ QImage cursorMano()
         "................................",
         "................................",
     };
-    QImage img(32, 32, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const char c = kDibujo[y][x];
-            if (c == '#')
-                img.setPixel(x, y, qRgba(0, 0, 0, 255));
-            else if (c == 'o')
-                img.setPixel(x, y, qRgba(255, 255, 255, 255));
-        }
-    }
-    return img;
+    return DesdeMapa(kDibujo, 32, qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 255));
 }
 
 // The @2x hand: each pixel becomes four by the Scale2x rule, which follows
