@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and builds its Debian package,
-# then checks what a distribution would: exactly the expected files, a desktop
+# then checks what a distribution would: exactly the expected files for each
+# form (bin/ for `cmake --install`, /usr/games in the package), a desktop
 # entry and metainfo that the freedesktop and AppStream validators accept
 # without errors or warnings, entries that agree with each other and with the
 # project's version (metainfo, changelog, manual page), a copyright file that
-# covers every picture, and a .deb holding the same files that depends on Qt
-# and the font.
+# covers every picture, a .deb that depends on Qt and the font and whose menu
+# entry starts the game for a user with Debian's login PATH, and, in a hardened
+# build (optimised, without sanitizers), a .deb that lintian accepts and a
+# hardened binary.
 #
-# Usage: probar_paquete.sh BUILD_DIR SOURCE_DIR VERSION
+# Usage: probar_paquete.sh BUILD_DIR SOURCE_DIR VERSION HARDENED(ON|OFF)
 set -euo pipefail
-construccion=$1 fuentes=$2 version=$3
+construccion=$1 fuentes=$2 version=$3 endurecida=$4
 id=org.tolvin.Tolvin
+# A user's PATH after logging in on Debian (/etc/profile); root's lacks the games.
+path_debian=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 
-for herramienta in cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file; do
+herramientas=(cmake cpack desktop-file-validate appstreamcli dpkg-deb dpkg-shlibdeps file)
+[[ $endurecida == OFF ]] || herramientas+=(lintian readelf)
+for herramienta in "${herramientas[@]}"; do
   command -v "$herramienta" >/dev/null ||
     { echo "missing $herramienta: run tools/dependencias.sh --pruebas" >&2; exit 1; }
 done
@@ -22,8 +29,8 @@ trap 'rm -rf "$tmp"' EXIT
 fallos=0
 falla() { echo "FAIL: $*" >&2; fallos=$((fallos + 1)); }
 
-esperados=(
-  bin/tolvin
+# What both forms install; each adds the binary in its own place.
+comunes=(
   share/applications/$id.desktop
   share/metainfo/$id.metainfo.xml
   share/icons/hicolor/16x16/apps/$id.png
@@ -37,7 +44,27 @@ esperados=(
   share/doc/tolvin/changelog.gz
   share/man/man6/tolvin.6.gz
 )
-lista_esperada=$(printf '%s\n' "${esperados[@]}" | sort)
+lista_esperada=$(printf '%s\n' "${comunes[@]}" bin/tolvin | sort)
+# The package also tells lintian about a false positive (see
+# packaging/tolvin.lintian-overrides).
+lista_deb=$(printf '%s\n' "${comunes[@]}" games/tolvin share/lintian/overrides/tolvin | sort)
+
+# Whether a desktop entry's command (Exec or TryExec) names an executable file
+# under ROOT for a user whose PATH is PATH_LIST; field codes such as %U and
+# arguments are not part of the command.
+orden_resuelve() {
+  local raiz=$1 lista=$2 orden=${3%% *} dir dirs
+  [[ -n $orden ]] || return 1
+  if [[ $orden == */* ]]; then
+    [[ $orden == /* && -f $raiz$orden && -x $raiz$orden ]]
+    return
+  fi
+  IFS=: read -ra dirs <<<"$lista"
+  for dir in "${dirs[@]}"; do
+    [[ -f $raiz$dir/$orden && -x $raiz$dir/$orden ]] && return 0
+  done
+  return 1
+}
 
 # --- cmake --install ---------------------------------------------------------
 unset DESTDIR
@@ -63,9 +90,12 @@ grep -q "$id.metainfo.xml" <<<"$salida" || falla "appstreamcli validate-tree fou
 
 # The three files name each other: the menu runs the installed binary and
 # shows the installed icon, and software centres launch the desktop entry.
-clave() { sed -n "s/^$1=//p" "$escritorio"; }
-[[ -n $(clave Exec) && -f $prefijo/bin/$(clave Exec) && -x $prefijo/bin/$(clave Exec) ]] ||
-  falla "Exec=$(clave Exec) is not the installed binary"
+# A user who installs into ~/.local has ~/.local/bin in PATH.
+clave() { sed -n "s/^$1=//p" "${2:-$escritorio}"; }
+for k in Exec TryExec; do
+  orden_resuelve "" "$prefijo/bin" "$(clave $k)" ||
+    falla "$k=$(clave $k) of the installed entry is not the installed binary"
+done
 [[ $(clave Icon) == "$id" ]] || falla "Icon=$(clave Icon), not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   falla "the metainfo does not launch $id.desktop"
@@ -115,15 +145,76 @@ if [[ ! -f $deb ]]; then
   falla "no $(basename "$deb"); cpack made: $(cd "$deb_dir" && ls -- *.deb 2>/dev/null || true)"
 else
   en_deb=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort)
-  [[ $en_deb == "$lista_esperada" ]] ||
+  [[ $en_deb == "$lista_deb" ]] ||
     falla "the .deb holds other files than expected (under /usr):
-$(diff <(echo "$lista_esperada") <(echo "$en_deb") || true)"
+$(diff <(echo "$lista_deb") <(echo "$en_deb") || true)"
   depende=$(dpkg-deb -f "$deb" Depends)
   for paquete in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -Eq "(^|, )$paquete( |,|$)" <<<"$depende" || falla "Depends lacks $paquete: $depende"
   done
   [[ $(dpkg-deb -f "$deb" Section) == games ]] || falla "Section is not games"
   [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || falla "Version is not $version"
+
+  # The menu starts the game for a user who logged in, whose PATH has
+  # /usr/games, and the entry still validates.
+  raiz=$tmp/raiz
+  dpkg-deb -x "$deb" "$raiz"
+  escritorio_deb=$raiz/usr/share/applications/$id.desktop
+  for k in Exec TryExec; do
+    orden_resuelve "$raiz" "$path_debian" "$(clave $k "$escritorio_deb")" ||
+      falla "$k=$(clave $k "$escritorio_deb") of the packaged entry does not start the packaged game"
+  done
+  salida=$(desktop-file-validate "$escritorio_deb" 2>&1) || falla "desktop-file-validate failed on the packaged entry: $salida"
+  grep -Ei 'error|warning' <<<"$salida" && falla "desktop-file-validate complains about the packaged entry"
+
+  if [[ $endurecida == ON ]]; then
+    # What a distribution's reviewer runs. Every error and warning fails, and so
+    # does any hardening tag, which lintian only reports as information.
+    estado=0
+    lintian --pedantic -I "$deb" >"$tmp/lintian.log" 2>&1 || estado=$?
+    if grep -E '^[EW]: |hardening' "$tmp/lintian.log"; then
+      falla "lintian complains about the .deb:
+$(cat "$tmp/lintian.log")"
+    elif ((estado != 0)); then
+      falla "lintian failed ($estado): $(cat "$tmp/lintian.log")"
+    fi
+
+    # The hardening of DEB_BUILD_MAINT_OPTIONS=hardening=+all, read from the
+    # packaged binary: PIE, full RELRO (relro and bind-now), the stack
+    # protector.
+    binario=$raiz/usr/games/tolvin
+    # Each output is read whole: grep -q would close the pipe on readelf.
+    cabecera=$(readelf -hW "$binario" || true) segmentos=$(readelf -lW "$binario" || true)
+    dinamica=$(readelf -dW "$binario" || true) simbolos=$(readelf --dyn-syms -W "$binario" || true)
+    grep -q 'Type: *DYN' <<<"$cabecera" || falla "the game is not a position-independent executable"
+    grep -q GNU_RELRO <<<"$segmentos" || falla "the game has no RELRO segment"
+    grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dinamica" || falla "the game is not linked with bind-now"
+    grep -q __stack_chk_fail <<<"$simbolos" || falla "the game has no stack protector"
+    # Fortify leaves no mark when every guarded call is proven safe at compile
+    # time, which is why lintian's fortify tag is overridden; the commands
+    # that compiled the game show it instead: the last word on
+    # _FORTIFY_SOURCE must define it, in every file of the game.
+    comandos=$construccion/compile_commands.json
+    if [[ ! -f $comandos ]]; then
+      falla "no $comandos to read the compiler flags from"
+    else
+      sin=$(awk -v fuentes="$fuentes/src/" '
+        /"command":/ { orden = $0 }
+        /"file":/ && index($0, fuentes) {
+          n = split(orden, w, /[ "]+/); ultimo = ""; protector = 0
+          for (i = 1; i <= n; i++) {
+            if (w[i] ~ /_FORTIFY_SOURCE/) ultimo = w[i]
+            if (w[i] == "-fstack-protector-strong") protector = 1
+          }
+          if (ultimo !~ /^-D_FORTIFY_SOURCE=[23]$/ || !protector) print $0
+        }' "$comandos")
+      [[ -z $sin ]] || falla "compiled without fortify or the strong stack protector:
+$sin"
+      grep -qF "$fuentes/src/main.cpp" "$comandos" || falla "main.cpp is not in $comandos"
+    fi
+  else
+    echo "build not hardened (sanitizers or not optimised): lintian and the hardening checks skipped"
+  fi
 fi
 
 ((fallos == 0)) || { echo "$fallos check(s) failed" >&2; exit 1; }
