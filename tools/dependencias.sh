@@ -2,14 +2,15 @@
 # Installs the Debian packages that are still missing: those to build and play
 # the game, with --pruebas also those the test suite needs (an X server and
 # tools to drive the game, and the validators and Debian tools of the
-# packaging test: cpack -G DEB needs dpkg-shlibdeps and file), and with --fuzz
-# the compiler and runtime of the fuzz target.
+# packaging test: cpack -G DEB needs dpkg-shlibdeps and file, and lintian
+# reviews the .deb), and with --fuzz the compiler and runtime of the fuzz
+# target.
 set -euo pipefail
 
 paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 case ${1:-} in
   --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils openbox
-                        desktop-file-utils appstream dpkg-dev file) ;;
+                        desktop-file-utils appstream dpkg-dev file lintian) ;;
   --fuzz) paquetes+=(clang libclang-rt-14-dev) ;;
 esac
 
