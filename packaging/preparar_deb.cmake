@@ -4,6 +4,10 @@
 # serves both, so the binary moves here. /usr/games is in a user's login PATH
 # but not in root's nor in every session manager's, so the packaged menu entry
 # names the binary by its full path.
+# Other generators (cpack -G TGZ) take the install as it is.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 set(prefijo "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(binario "${prefijo}/${CPACK_TOLVIN_BINDIR}/tolvin")
 set(juegos "${CPACK_PACKAGING_INSTALL_PREFIX}/games")
