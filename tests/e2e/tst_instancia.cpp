@@ -19,8 +19,9 @@
 namespace {
 
 // Two unprivileged users with no other rights, for what one could do to the
-// other (root, which the tests may run as, ignores permissions).
-constexpr uid_t Jugador = 64101;
+// other (root, which the tests may run as, ignores permissions). The player
+// is nobody, whose name Qt's own fallback folder under /tmp would carry.
+constexpr uid_t Jugador = 65534;
 constexpr uid_t Otro = 64102;
 
 // What a start did.
@@ -305,7 +306,8 @@ private Q_SLOTS:
         // What the game once fell back to: the first user to create
         // /tmp/runtime-<name>, /tmp/tolvin.lock or /tmp/tolvin.socket
         // stopped, hung or answered every other user's game.
-        QTest::newRow("restos ajenos en la carpeta temporal") << "temporal" << false;
+        QTest::newRow("restos ajenos en la carpeta temporal, cerrojo FIFO") << "temporal" << false;
+        QTest::newRow("restos ajenos en la carpeta temporal, cerrojo con basura") << "temporalBasura" << false;
         QTest::newRow("XDG_RUNTIME_DIR de otro usuario") << "runtimeAjeno" << false;
         QTest::newRow("carpeta de reserva de otro usuario") << "reservaAjena" << true;
         QTest::newRow("carpeta de reserva abierta a todos") << "reservaAbierta" << true;
@@ -341,11 +343,14 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/datos"));
 
         // The other user's leftovers where every user's game once looked.
-        for (const QString& d : {QStringLiteral("/runtime-%1").arg(Jugador), QStringLiteral("/runtime-nobody")}) {
+        for (const QString& d : {QStringLiteral("/runtime-nobody"), QStringLiteral("/runtime-%1").arg(Jugador)}) {
             QVERIFY(QDir().mkdir(temporal + d));
             QVERIFY(EsDe(temporal + d, Otro) && ::chmod(Ruta(temporal + d).constData(), 0700) == 0);
         }
-        QVERIFY(::mkfifo(Ruta(temporal + QStringLiteral("/tolvin.lock")).constData(), 0666) == 0);
+        if (caso == "temporalBasura")
+            QVERIFY(Escribir(temporal + QStringLiteral("/tolvin.lock"), "basura\n"));
+        else
+            QVERIFY(::mkfifo(Ruta(temporal + QStringLiteral("/tolvin.lock")).constData(), 0666) == 0);
         QVERIFY(EsDe(temporal + QStringLiteral("/tolvin.lock"), Otro));
         const int ajeno = Enchufe(temporal + QStringLiteral("/tolvin.socket"), true);
         QVERIFY(ajeno >= 0);
@@ -367,6 +372,7 @@ private Q_SLOTS:
         const Arranque a = Probar(env, 20000, Jugador);
         qInfo("%s: %s after %lld ms", qPrintable(caso), a.ventana ? "window" : a.termino ? "ended" : "neither",
               a.ms);
+        QCOMPARE(Llamadas(ajeno), 0);
         QVERIFY2(a.ventana, qPrintable(a.error));
         QCOMPARE(Avisos(a.error), aviso ? 1 : 0);
         // A second start of the player's own: it knocks at the first game
