@@ -165,6 +165,12 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
                     ::close(fd);
                 }
             }
+            // A game whose lock someone deleted still holds the old file and
+            // still answers.
+            if (!ocupado && Llamar(RutaEnchufe())) {
+                ::close(dir);
+                return Arranque::YaAbierta;
+            }
             if (!ocupado) {
                 // Nobody holds what is there: a crashed game's lock, or
                 // anything else under its name.

@@ -147,6 +147,11 @@ class TstInstancia : public QObject {
         a.ms = reloj.elapsed();
         if (a.termino)
             a.codigo = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        // What the game wrote before its window showed may still sit in the
+        // pipe.
+        if (a.ventana)
+            while (p->waitForReadyRead(100)) {
+            }
         a.error = QString::fromUtf8(p->readAllStandardError());
         return a;
     }
@@ -202,6 +207,7 @@ private Q_SLOTS:
         // What cannot be removed leaves the game unlocked, with one line.
         QTest::newRow("carpeta con algo dentro") << "carpetaLlena" << true << true << 20000;
         QTest::newRow("un juego que responde") << "juego" << false << false << 10000;
+        QTest::newRow("un juego cuyo cerrojo se borró") << "juegoSinArchivo" << false << false << 10000;
         // Held but silent: the start knocks for a moment, then plays.
         QTest::newRow("un proceso vivo que no responde") << "vivoMudo" << true << true << 20000;
     }
@@ -256,9 +262,11 @@ private Q_SLOTS:
             QVERIFY(QFile::link(intacto, cerrojo));
         } else if (lugar == "fifoEnchufe") {
             QVERIFY(::mkfifo(Ruta(enchufe).constData(), 0600) == 0);
-        } else if (lugar == "juego") {
+        } else if (lugar == "juego" || lugar == "juegoSinArchivo") {
             QProcess* primero = Lanzar(env);
             QVERIFY(QTest::qWaitFor([&] { return VentanaDe(primero); }, 20000));
+            if (lugar == "juegoSinArchivo")
+                QVERIFY(QFile::remove(cerrojo));
         } else if (lugar == "vivoMudo") {
             QVERIFY(Escribir(cerrojo, vivo + '\n' + maquina + '\n'));
             retenido = ::open(Ruta(cerrojo).constData(), O_RDONLY | O_CLOEXEC);
