@@ -193,9 +193,7 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
                 // For whoever reads it; the hold is what counts.
                 const QByteArray quien = QByteArray::number(::getpid()) + '\n' +
                                          QSysInfo::machineHostName().toUtf8() + '\n';
-                if (::write(fd, quien.constData(), size_t(quien.size())) < 0) {
-                    // The hold stands without the text.
-                }
+                [[maybe_unused]] const auto escrito = ::write(fd, quien.constData(), size_t(quien.size()));
                 cerrojo = fd;
                 Escuchar(dir);
                 ::close(dir);
