@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLocalServer>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -147,11 +146,14 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window with its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvin.Tolvin"));
 
-    const auto instancia = TomarInstanciaUnica();
-    if (!instancia) {
-        LlamarInstancia();
+    // The lock is taken, and the game listens for later starts, before the
+    // window is built, so that a second start always finds someone to knock
+    // at. Only a game that answered ends this start.
+    InstanciaUnica instancia;
+    if (instancia.Arrancar() == InstanciaUnica::Arranque::YaAbierta)
         return 0;
-    }
+    if (!instancia.Motivo().isEmpty())
+        Escribir(stderr, QStringLiteral("tolvin: %1; el juego se abre igualmente.\n").arg(instancia.Motivo()));
 
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
@@ -167,7 +169,7 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(0);
     });
 
+    instancia.AlLlamar([&form] { TraerAlFrente(form); });
     form.MostrarMaximizada();
-    EscucharInstancias(&form, [&form] { TraerAlFrente(form); });
     return QApplication::exec();
 }

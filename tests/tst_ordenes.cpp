@@ -95,14 +95,12 @@ private Q_SLOTS:
         QFETCH(QString, salida);
         QFETCH(QString, error);
 
-        std::unique_ptr<QLockFile> cerrojo;
+        InstanciaUnica instancia;
         int llamadas = 0;
-        std::unique_ptr<QObject> dueno;
         if (otroJuego) {
-            cerrojo = TomarInstanciaUnica();
-            QVERIFY(cerrojo && cerrojo->isLocked());
-            dueno = std::make_unique<QObject>();
-            QVERIFY(EscucharInstancias(dueno.get(), [&] { ++llamadas; }));
+            QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
+            QVERIFY(instancia.Servidor());
+            instancia.AlLlamar([&] { ++llamadas; });
         }
         const Salida s = Ejecutar(argumentos, SinPantalla());
         QCOMPARE(s.codigo, codigo);
@@ -155,11 +153,10 @@ private Q_SLOTS:
     // once, with no window of its own.
     void unaSegundaInstanciaLlamaALaPrimera()
     {
-        const auto cerrojo = TomarInstanciaUnica();
-        QVERIFY(cerrojo && cerrojo->isLocked());
-        QObject dueno;
+        InstanciaUnica instancia;
+        QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
         int llamadas = 0;
-        QVERIFY(EscucharInstancias(&dueno, [&] { ++llamadas; }));
+        instancia.AlLlamar([&] { ++llamadas; });
         QProcessEnvironment env = SinPantalla();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess p;
@@ -173,14 +170,17 @@ private Q_SLOTS:
         QCOMPARE(p.exitCode(), 0);
     }
 
-    // The socket is the player's own.
+    // The lock and the socket are the player's own.
     void elEnchufeEsPrivado()
     {
-        const auto cerrojo = TomarInstanciaUnica();
-        QVERIFY(cerrojo && cerrojo->isLocked());
-        QObject dueno;
-        QLocalServer* servidor = EscucharInstancias(&dueno, [] {});
+        InstanciaUnica instancia;
+        QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
+        QCOMPARE(instancia.Motivo(), QString());
+        QLocalServer* servidor = instancia.Servidor();
         QVERIFY(servidor);
+        QCOMPARE(QFileInfo(instancia.RutaCerrojo()).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
         const QFileInfo enchufe(servidor->fullServerName());
         QCOMPARE(enchufe.absolutePath(), QDir(enEjecucion.path()).absolutePath());
         QCOMPARE(enchufe.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
