@@ -133,6 +133,17 @@ void Imagen::mousePressEvent(QMouseEvent* e)
     Q_EMIT MouseDown(e->button(), e->modifiers());
 }
 
+void Imagen::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (CadaPulsacionCuenta) {
+        mousePressEvent(e);
+        return;
+    }
+    // Qt would hand it on as a press; the release that follows then only
+    // reports the button going up.
+    pulsada = false;
+}
+
 void Imagen::mouseReleaseEvent(QMouseEvent* e)
 {
     // A handler may delete this control (the board is rebuilt on Play).

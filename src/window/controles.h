@@ -115,6 +115,8 @@ protected:
 // A picture control. Without Stretch it shows its picture at the picture's
 // own size from the top-left corner; with Stretch it fills the control.
 // Any button presses it; only the left button clicks it, on release over it.
+// A double click reports press, release, click, then only the last release:
+// its second press is neither a press nor a click of its own.
 class Imagen : public EnTwips<QWidget>, public ControlAccesible {
     Q_OBJECT
 public:
@@ -125,6 +127,9 @@ public:
 
     bool Stretch = false;
     QString Tag;
+    // Makes the second press of a double click a press and a click like the
+    // first, for controls where every press counts.
+    bool CadaPulsacionCuenta = false;
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers modificadores);
@@ -135,6 +140,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return toolTip(); }
     void Hacer(Accion a) override;
