@@ -2,12 +2,15 @@
 // roles, states, the press action and the notices of change.
 #include "formulario.h"
 
+#include "records/FormRecords.h"
 #include "window/accesibilidad.h"
 #include "window/accesible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
@@ -73,6 +76,60 @@ QObject* Control(FormPrincipal& f, const QString& nombre)
     return controles.at(nombre);
 }
 
+bool OfrecePulsar(QObject* o)
+{
+    QAccessibleActionInterface* accion = Interfaz(o)->actionInterface();
+    return accion && accion->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+// Everything a press could change, in words: the game's state, the clock
+// (unless it runs), the count, the editor, the hall of fame and its table,
+// and how many modal windows opened that no one asked for.
+QString Instantanea(FormPrincipal& f, int modalesDeMas)
+{
+    QStringList e;
+    e << (f.Detenido ? "detenido" : f.Pausado ? "pausado" : "en juego") << QString::number(f.NumFichas())
+      << QString::number(f.Levantadas) << QString::number(f.Parejas) << QString::number(f.FichaVolver1)
+      << (f.VolteoManual ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
+      << f.LBNum->Caption() << (f.TB()->isVisible() ? "editor abierto" : "") << (f.isVisible() ? "" : "oculta");
+    for (int i = 1; i <= f.NumFichas(); ++i)
+        e << QString::number(f.Shficha[i]->BackColor(), 16);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.ImUpDown[0],
+                                                      f.ImAcercade, f.LBPausado, f.LBVoltear})
+        e << (w->isVisible() ? "1" : "0");
+    FormRecords& salon = f.Salon();
+    e << QString::number(salon.Filas()) << QString::number(salon.FilaRecord)
+      << (salon.isVisible() ? "salón abierto" : "") << (salon.TB && salon.TB->isVisible() ? "nombre" : "");
+    for (int k = 1; k <= salon.Filas(); ++k)
+        e << salon.LBNom[k]->Caption() + "/" + salon.LBTie[k]->Caption();
+    for (const TipoRecord& r : Records)
+        e << QString("%1:%2:%3").arg(r.NumFichas).arg(r.Nombre, r.Tiempo);
+    e << QString("modales de más: %1").arg(modalesDeMas);
+    return e.join(' ');
+}
+
+// Every pressable control of the game's windows that exists now.
+std::vector<std::pair<QString, QWidget*>> Pulsables(FormPrincipal& f)
+{
+    std::vector<std::pair<QString, QWidget*>> c{
+        {"Jugar", f.ImMenu[0]},       {"Pausar Juego", f.ImMenu[1]}, {"Detener Juego", f.ImMenu[2]},
+        {"Cerrar", f.ImCerrar},       {"Acerca de", f.ImAcercade},   {"Más cartas", f.ImUpDown[0]},
+        {"Menos cartas", f.ImUpDown[1]}, {"LBNum", f.LBNum},           {"LBTempo", f.LBTempo},
+        {"siguiente", f.LBVoltear},
+    };
+    for (int i = 1; i <= f.NumFichas(); ++i)
+        c.emplace_back(QString("carta %1").arg(i), f.ImFicha[i]);
+    FormRecords& salon = f.Salon();
+    if (salon.TB) {
+        c.emplace_back("salón: Cerrar", salon.ImCerrar);
+        c.emplace_back("salón: Anteriores", salon.ImFlechas[0]);
+        c.emplace_back("salón: Siguientes", salon.ImFlechas[1]);
+        for (int k = 1; k <= salon.Filas(); ++k)
+            c.emplace_back(QString("salón: fila %1").arg(k), salon.LBNum[k]);
+    }
+    return c;
+}
+
 // A window of the game's own, as the hall of fame is: rows of labels.
 class FormFilas : public QWidget {
     Q_OBJECT
@@ -126,11 +183,10 @@ private Q_SLOTS:
         QCOMPARE(i->text(QAccessible::Name), nombre);
         QCOMPARE(i->role(), rol);
         QCOMPARE(!i->state().invisible, visible);
-        // Buttons, and only buttons among pictures and labels, can be pressed.
-        if (qobject_cast<Imagen*>(i->object()) || qobject_cast<Etiqueta*>(i->object())) {
-            const QStringList acciones = i->actionInterface() ? i->actionInterface()->actionNames() : QStringList();
-            QCOMPARE(acciones.contains(QAccessibleActionInterface::pressAction()), rol == QAccessible::Button);
-        }
+        // Buttons, and only buttons among pictures and labels, can be
+        // pressed, and only while they are shown.
+        if (qobject_cast<Imagen*>(i->object()) || qobject_cast<Etiqueta*>(i->object()))
+            QCOMPARE(OfrecePulsar(i->object()), rol == QAccessible::Button && visible);
     }
 
     // Pressing Play deals; the cards are buttons of the window, their frames
@@ -413,11 +469,142 @@ private Q_SLOTS:
         fila = 18;
         QCOMPARE(Nombre(w), QStringLiteral("18 cartas, Anónimo, 00h 00m 00s 00"));
         QCOMPARE(Interfaz(w)->role(), rol);
+        // Nothing can be pressed before its window shows.
+        QVERIFY(!Pulsar(w));
+        ventana.show();
         QCOMPARE(Pulsar(w), !senal.isEmpty());
         QCOMPARE(recibidas.join(' '), senal);
-        // A hidden control is there, but invisible.
+        // A hidden control is there, but invisible, and cannot be pressed.
         w->hide();
         QVERIFY(Interfaz(w)->state().invisible);
+        QVERIFY(!Pulsar(w));
+        recibidas.clear();
+        Interfaz(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QCOMPARE(recibidas.join(' '), QString());
+    }
+
+    // A press acts only where a click could reach: on a control that is shown,
+    // in a window no modal window blocks. Every other control offers no
+    // action, and a press sent to it anyway changes nothing.
+    void pulsarSoloLoQueSePuedeAlcanzar_data()
+    {
+        QTest::addColumn<QString>("estado");
+        for (const char* e : {"detenido", "repartido", "jugando", "pausado", "terminado", "siguiente", "editor",
+                              "salón", "salón, página 2", "récord de 28 cartas", "récord guardado", "acerca de"})
+            QTest::newRow(e) << QString(e);
+    }
+    void pulsarSoloLoQueSePuedeAlcanzar()
+    {
+        QFETCH(QString, estado);
+        Mesa m;
+        FormPrincipal& f = *m;
+        // The hall of fame opens for 28 cards only.
+        Records[12].Tiempo = Vacio;
+
+        // Each modal window that opens without being asked for is counted
+        // and closed, so that a wrong press cannot hang the test.
+        QWidget* esperada = nullptr;
+        int modalesDeMas = 0;
+        QTimer guardia;
+        connect(&guardia, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != esperada) {
+                ++modalesDeMas;
+                modal->close();
+            }
+        });
+
+        QStringList fallos;
+        int alcanzables = 0, fuera = 0;
+        const auto comprobar = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            esperada = modal;
+            guardia.start(0);
+            for (const auto& [nombre, w] : Pulsables(f)) {
+                const bool alcanzable = w->isVisible() && (!modal || w->window() == modal);
+                if (OfrecePulsar(w) != alcanzable)
+                    fallos << nombre + (alcanzable ? ": offers no press" : ": offers a press");
+                if (alcanzable) {
+                    ++alcanzables;
+                    continue;
+                }
+                ++fuera;
+                const QString antes = Instantanea(f, modalesDeMas);
+                Interfaz(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QCoreApplication::processEvents();
+                const QString despues = Instantanea(f, modalesDeMas);
+                if (despues != antes)
+                    fallos << nombre + ": " + antes + " -> " + despues;
+            }
+            guardia.stop();
+            esperada = nullptr;
+            if (modal && estado == "récord guardado") {
+                // The name box was confirmed before: Enter stored the name on
+                // the row of 28 cards, and on no other.
+                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                    fallos << "the record went elsewhere";
+            } else if (modal && estado.startsWith("récord")) {
+                // The name still goes to the row of 28 cards.
+                auto* salon = qobject_cast<FormRecords*>(modal);
+                QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
+                QTest::keyClick(salon->TB, Qt::Key_Return);
+                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                    fallos << "the record went elsewhere";
+            }
+            if (auto* salon = qobject_cast<FormRecords*>(modal)) {
+                salon->TB->hide();
+                salon->ImCerrar_Click();
+            } else if (modal) {
+                modal->close();
+            }
+        };
+
+        if (estado == "detenido" || estado == "editor") {
+            if (estado == "editor")
+                f.LBNum_DblClick();
+            comprobar();
+        } else if (estado.startsWith("salón")) {
+            QTimer::singleShot(0, [&] {
+                if (estado.endsWith("2"))
+                    f.Salon().ImFlechas_Click(1);
+                comprobar();
+            });
+            f.LBTempo_Click();
+        } else if (estado == "acerca de") {
+            QTimer::singleShot(0, comprobar);
+            f.ImAcercade_Click();
+        } else if (estado.startsWith("récord")) {
+            m.Jugar(28);
+            f.ImFicha_Click(1);
+            f.TmrTempo_Timer();
+            QTimer::singleShot(0, [&] {
+                if (estado == "récord guardado") {
+                    auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+                    QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
+                    QTest::keyClick(salon->TB, Qt::Key_Return);
+                }
+                comprobar();
+            });
+            m.Resolver();
+        } else {
+            m.Jugar(estado == "terminado" ? 4 : 16, estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
+            if (estado != "repartido")
+                f.ImFicha_Click(1);
+            if (estado == "siguiente")
+                f.ImFicha_Click(int16_t(m.NoPareja(1)));
+            if (estado == "pausado")
+                f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+            if (estado == "terminado")
+                m.Resolver();
+            comprobar();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join('\n')));
+        // Both sides were tried; the about window has no buttons of its own.
+        QCOMPARE(alcanzables > 0, estado != "acerca de");
+        QVERIFY(fuera > 0);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // Rows 200 twips apart and 255 high overlap; each is still read as a

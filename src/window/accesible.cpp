@@ -41,7 +41,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (control->AccionAccesible == Accion::Ninguna)
+        if (control->AccionAccesible == Accion::Ninguna || !control->Alcanzable())
             return {};
         return {pressAction()};
     }

@@ -98,9 +98,14 @@ public:
     Accion AccionAccesible = Accion::Ninguna;
 
     QString Nombre() const;
+    // Whether a click could reach the control now: it is shown and enabled,
+    // and no modal window stands between it and the player. A press from a
+    // screen reader acts only then, never on a control the rules hid.
+    bool Alcanzable();
     // Does what AccionAccesible says, once control returns to the event loop:
     // the action may open a modal window, and the tool that asked for it
-    // must get its answer first.
+    // must get its answer first. Whether the control can be reached is asked
+    // again then, since anything may have happened in between.
     void Pulsar();
     // Tells screen readers to read the name again; call it when something
     // the name depends on changed outside the control.
