@@ -9,10 +9,17 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -128,6 +135,44 @@ std::vector<std::pair<QString, QWidget*>> Pulsables(FormPrincipal& f)
             c.emplace_back(QString("salón: fila %1").arg(k), salon.LBNum[k]);
     }
     return c;
+}
+
+// Ends the whole test run with a message when what it guards has not
+// finished within the bound: a query that never returns cannot fail a check.
+class Vigia {
+public:
+    Vigia(std::chrono::seconds limite, QString que)
+        : hilo([this, limite, que = que.toStdString()] {
+            std::unique_lock<std::mutex> cerrojo(m);
+            if (!cv.wait_for(cerrojo, limite, [this] { return terminado; })) {
+                std::fprintf(stderr, "FATAL: no answer within %lld s: %s\n", static_cast<long long>(limite.count()),
+                             que.c_str());
+                std::abort();
+            }
+        })
+    {
+    }
+    ~Vigia()
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(m);
+            terminado = true;
+        }
+        cv.notify_one();
+        hilo.join();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool terminado = false;
+    std::thread hilo;
+};
+
+const char* NombreLimite(QAccessible::TextBoundaryType t)
+{
+    static const char* nombres[] = {"char", "word", "sentence", "paragraph", "line", "none"};
+    return nombres[t];
 }
 
 // A window of the game's own, as the hall of fame is: rows of labels.
@@ -628,6 +673,179 @@ private Q_SLOTS:
         for (int k = 0; k < i->childCount(); ++k)
             orden << i->child(k)->text(QAccessible::Name);
         QCOMPARE(orden, QStringList({"0,120", "0,480", "0,1920", "1,120", "1,480", "1,1920", "2,120", "2,480", "2,1920"}));
+    }
+
+    // Every text query a screen reader can make on the name box and the
+    // count editor answers, and answers with a piece of the text around the
+    // offset. A query that does not return ends the run through the watchdog.
+    void consultasDeTexto_data()
+    {
+        QTest::addColumn<bool>("nombre");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("name box, proposed name") << true << "Anónimo";
+        QTest::newRow("name box, empty") << true << "";
+        QTest::newRow("name box, accents") << true << "José Ñandú";
+        QTest::newRow("name box, combining accent") << true << QString("Jose\u0301 Mari\u0301a");
+        QTest::newRow("name box, commas and spaces") << true << "Ana,  Luis. Eva";
+        QTest::newRow("name box, one letter") << true << "é";
+        QTest::newRow("count editor, 8") << false << "8";
+        QTest::newRow("count editor, 16") << false << "16";
+        QTest::newRow("count editor, empty") << false << "";
+    }
+    void consultasDeTexto()
+    {
+        QFETCH(bool, nombre);
+        QFETCH(QString, texto);
+        Mesa m;
+        QLineEdit* caja = m->TB();
+        if (nombre) {
+            FormRecords& salon = m->Salon();
+            salon.EsRecord = true;
+            salon.NumRecord = 16;
+            salon.Form_Load();
+            salon.show();
+            caja = salon.TB;
+            QCOMPARE(caja->text(), QStringLiteral("Anónimo"));
+        } else {
+            m->LBNum_DblClick();
+        }
+        QVERIFY(caja->isVisible());
+        caja->setText(texto);
+        caja->setFocus();
+        QAccessibleTextInterface* t = Interfaz(caja)->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(texto.size()));
+        const int n = int(texto.size());
+        for (int tipo = QAccessible::CharBoundary; tipo <= QAccessible::NoBoundary; ++tipo)
+            for (int lado : {-1, 0, 1})
+                for (int offset = -1; offset <= n + 1; ++offset) {
+                    const auto limite = QAccessible::TextBoundaryType(tipo);
+                    const QString consulta = QString("%1 %2 offset %3 of \"%4\"")
+                                                 .arg(lado < 0 ? "before" : lado > 0 ? "after" : "at")
+                                                 .arg(NombreLimite(limite))
+                                                 .arg(offset)
+                                                 .arg(texto);
+                    int inicio = -2, fin = -2;
+                    QString trozo;
+                    {
+                        Vigia vigia(std::chrono::seconds(20), consulta);
+                        trozo = lado < 0   ? t->textBeforeOffset(offset, limite, &inicio, &fin)
+                                : lado > 0 ? t->textAfterOffset(offset, limite, &inicio, &fin)
+                                           : t->textAtOffset(offset, limite, &inicio, &fin);
+                    }
+                    const QByteArray donde = consulta.toUtf8();
+                    if (inicio == -1) {
+                        QVERIFY2(fin == -1 && trozo.isEmpty(), donde);
+                        // Inside the text there is always a piece at the offset.
+                        QVERIFY2(lado != 0 || offset < 0 || offset > n, donde);
+                        continue;
+                    }
+                    QVERIFY2(0 <= inicio && inicio <= fin && fin <= n, donde);
+                    QCOMPARE(trozo, texto.mid(inicio, fin - inicio));
+                    if (lado == 0 && offset < n)
+                        QVERIFY2(inicio <= offset && offset < fin, donde);
+                    if (lado < 0)
+                        QVERIFY2(fin <= offset && inicio < fin, donde);
+                    if (lado > 0)
+                        QVERIFY2(inicio > offset && inicio < fin, donde);
+                }
+        // The piece at the end of the proposed name, as a screen reader asks for it.
+        if (texto == "Anónimo") {
+            int inicio = -2, fin = -2;
+            QCOMPARE(t->textAtOffset(7, QAccessible::WordBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+            QCOMPARE(t->textAtOffset(7, QAccessible::LineBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+            QCOMPARE(t->textAtOffset(-2, QAccessible::WordBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+        }
+    }
+
+    // The pieces themselves, against what a reader expects to hear.
+    void tramos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("trozo");
+        QTest::addColumn<int>("inicio");
+        const int c = QAccessible::CharBoundary, w = QAccessible::WordBoundary, l = QAccessible::LineBoundary;
+        const int s = QAccessible::SentenceBoundary;
+        const QString anonimo = "Anónimo";
+        QTest::newRow("word at the end of the proposed name") << anonimo << w << 0 << 7 << anonimo << 0;
+        QTest::newRow("sentence at the end") << anonimo << s << 0 << 7 << anonimo << 0;
+        QTest::newRow("line at the end") << anonimo << l << 0 << 7 << anonimo << 0;
+        QTest::newRow("character at the end is empty") << anonimo << c << 0 << 7 << "" << 7;
+        QTest::newRow("character before the end") << anonimo << c << -1 << 7 << "o" << 6;
+        QTest::newRow("accented character") << anonimo << c << 0 << 2 << "ó" << 2;
+        QTest::newRow("nothing after the last word") << anonimo << w << 1 << 3 << "" << -1;
+        QTest::newRow("nothing before the first word") << anonimo << w << -1 << 0 << "" << -1;
+        QTest::newRow("offset -1") << anonimo << w << 0 << -1 << "" << -1;
+        QTest::newRow("offset past the end") << anonimo << w << 0 << 8 << "" << -1;
+        QTest::newRow("combining accent is one character") << QString("Jose\u0301") << c << 0 << 3
+                                                           << QString("e\u0301") << 3;
+        QTest::newRow("combining accent inside the word") << QString("Jose\u0301") << w << 0 << 5
+                                                          << QString("Jose\u0301") << 0;
+        QTest::newRow("word") << "Ana, Luis" << w << 0 << 6 << "Luis" << 5;
+        QTest::newRow("the gap between words") << "Ana, Luis" << w << 0 << 3 << ", " << 3;
+        QTest::newRow("word before") << "Ana, Luis" << w << -1 << 6 << ", " << 3;
+        QTest::newRow("word after") << "Ana, Luis" << w << 1 << 0 << ", " << 3;
+        QTest::newRow("line is the whole box") << "Ana, Luis" << l << 0 << 4 << "Ana, Luis" << 0;
+        QTest::newRow("no line before") << "Ana, Luis" << l << -1 << 4 << "" << -1;
+        QTest::newRow("empty box") << "" << w << 0 << 0 << "" << 0;
+        QTest::newRow("empty box, character") << "" << c << 0 << 0 << "" << 0;
+    }
+    void tramos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, tipo);
+        QFETCH(int, lado);
+        QFETCH(int, offset);
+        QFETCH(QString, trozo);
+        QFETCH(int, inicio);
+        const Tramo t = TramoDeTexto(texto, offset, QAccessible::TextBoundaryType(tipo), lado);
+        QCOMPARE(t.inicio, inicio);
+        QCOMPARE(t.fin, inicio < 0 ? -1 : inicio + int(trozo.size()));
+    }
+
+    // The boxes are text boxes to a screen reader: their name, their text,
+    // the selection of the proposed name, and edits that pass the box's rules.
+    void cajasDeTexto()
+    {
+        Mesa m;
+        FormRecords& salon = m->Salon();
+        salon.EsRecord = true;
+        salon.NumRecord = 16;
+        salon.Form_Load();
+        salon.show();
+        QAccessibleInterface* i = Interfaz(salon.TB);
+        QCOMPARE(i->role(), QAccessible::EditableText);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Nombre"));
+        QCOMPARE(i->text(QAccessible::Value), QStringLiteral("Anónimo"));
+        QVERIFY(i->state().editable);
+        QAccessibleTextInterface* t = i->textInterface();
+        QCOMPARE(t->selectionCount(), 1);
+        int inicio = -2, fin = -2;
+        t->selection(0, &inicio, &fin);
+        QCOMPARE(inicio, 0);
+        QCOMPARE(fin, 7);
+        QCOMPARE(t->text(1, 3), QStringLiteral("nó"));
+        QVERIFY(t->characterRect(2).isValid());
+        QCOMPARE(t->characterRect(7), QRect());
+
+        QAccessibleEditableTextInterface* e = i->editableTextInterface();
+        QVERIFY(e);
+        e->replaceText(0, 7, QStringLiteral("Eva"));
+        QCOMPARE(salon.TB->text(), QStringLiteral("Eva"));
+        // A name the file could not keep is refused, as when typed.
+        e->insertText(3, QStringLiteral("\""));
+        QCOMPARE(salon.TB->text(), QStringLiteral("Eva"));
+
+        // The count editor keeps its three characters.
+        m->LBNum_DblClick();
+        QAccessibleEditableTextInterface* numero = Interfaz(m->TB())->editableTextInterface();
+        numero->insertText(0, QStringLiteral("1234"));
+        QCOMPARE(m->TB()->text(), QString());
+        numero->insertText(0, QStringLiteral("12"));
+        QCOMPARE(m->TB()->text(), QStringLiteral("12"));
     }
 
     void nombre_fila_record_data()
