@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,7 +267,9 @@ void FormRecords::Form_Load()
         TB->setSelection(0, static_cast<int>(TB->text().size()));
         TB->setFocus();
         FilaRecord = k;
-        PrepararGuardadoDeEmergencia();
+        // Reading and merging a large file takes a few frames: done once
+        // the window is up; keys typed meanwhile wait in the queue.
+        QTimer::singleShot(0, TB, [this] { PrepararGuardadoDeEmergencia(); });
         break;
     }
     ImFlechas[0]->hide();
@@ -451,26 +455,32 @@ void FormRecords::PrepararGuardadoDeEmergencia()
         delete plan;
         return;
     }
-    nombreDeEmergencia = record.Nombre;
+    // The file around the record's line, so that a key rewrites one line.
+    const auto fila = std::find_if(plan->tabla.begin(), plan->tabla.end(), [&](const TipoRecord& r) {
+        return r.NumFichas == record.NumFichas;
+    });
+    if (fila != plan->tabla.end() && *fila == record) {
+        antesDelRecord = EscribirRecords({plan->tabla.begin(), fila});
+        trasElRecord = EscribirRecords({fila + 1, plan->tabla.end()});
+        conRecord = true;
+    } else {
+        conRecord = false;
+    }
     planDeEmergencia = plan;
+    ActualizarGuardadoDeEmergencia();
 }
 
 void FormRecords::ActualizarGuardadoDeEmergencia()
 {
     if (!planDeEmergencia || !TB || TB->isHidden())
         return;
-    const QString nombre = TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text();
-    for (TipoRecord& r : planDeEmergencia->tabla)
-        if (r.NumFichas == NumRecord) {
-            // Only if the merge put this record in: a better time found on
-            // disk stays as it was.
-            if (r.Nombre == nombreDeEmergencia && r.Tiempo == principal.LBTempo->Caption()) {
-                r.Nombre = nombre;
-                planDeEmergencia->bytes = EscribirRecords(planDeEmergencia->tabla);
-            }
-            break;
-        }
-    nombreDeEmergencia = nombre;
+    // Only if the merge put this record in: a better time found on disk
+    // stays as it was.
+    if (!conRecord)
+        return;
+    const TipoRecord record{TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text(), NumRecord,
+                            principal.LBTempo->Caption()};
+    planDeEmergencia->bytes = antesDelRecord + EscribirRecords({record}) + trasElRecord;
 }
 
 void FormRecords::Form_Resize()

@@ -78,7 +78,9 @@ private:
     int16_t porPagina = 0;
     int pagina = 0;
     bool descartando = false;
-    QString nombreDeEmergencia;
+    QByteArray antesDelRecord;
+    QByteArray trasElRecord;
+    bool conRecord = false;
 
     FormPrincipal& principal;
     float alto = 1500;
