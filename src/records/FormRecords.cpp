@@ -103,8 +103,15 @@ FormRecords::FormRecords(FormPrincipal& principal)
 void FormRecords::Mostrar()
 {
     Form_Load();
-    if (QScreen* pantalla = principal.screen())
-        move(pantalla->geometry().center() - rect().center());
+    // Centred in the part of the screen no panel covers, and never past
+    // its edges, so the title, the close icon and the arrows stay in reach.
+    if (QScreen* pantalla = principal.screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        QPoint esquina = libre.center() - rect().center();
+        esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - width())));
+        esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - height())));
+        move(esquina);
+    }
     exec();
     Descargar();
 }
