@@ -37,7 +37,7 @@ public:
     // was waiting.
     bool ConfirmarNombreAbierto();
 
-    // Rows per page when the design's two pages would not fit the screen;
+    // Rows per page when the usual two pages would not fit the screen;
     // 0 while they do.
     int16_t FilasPorPagina() const { return porPagina; }
     int Pagina() const { return pagina; }

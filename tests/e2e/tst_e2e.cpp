@@ -726,7 +726,7 @@ private Q_SLOTS:
                          QString::number(siguientes.center().y()), "click", "--repeat",
                          QString::number(paginas - 2), "--delay", "40", "1"},
                         120000);
-        // On the last page only "Anteriores" is left, back at the design's
+        // On the last page only "Anteriores" is left, back at its usual
         // place.
         QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), anteriores) == 0; }, 20000));
         QVERIFY(NoNegros(propio.Captura(), siguientes) > 10);
