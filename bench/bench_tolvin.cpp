@@ -13,10 +13,12 @@
 // clean-up out of the clock, and hands QtTest the median.
 #include "game/numeros.h"
 #include "pictures/FormFotos.h"
+#include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +132,8 @@ constexpr double ObjetivoPintar = 1.0;
 constexpr double ObjetivoReparto = 5.0;
 constexpr double ObjetivoVolteo = 1.0;
 constexpr double ObjetivoRecords = 1.0;
+// One frame at 60 Hz.
+constexpr double ObjetivoFotograma = 16.7;
 
 // The default table with every count holding a record, as after a long
 // time of play.
@@ -140,6 +144,16 @@ std::vector<TipoRecord> TablaLlena()
         r.Nombre = QStringLiteral("Pérez Álvarez, María José");
         r.Tiempo = QStringLiteral("00h 03m 27s 91");
     }
+    return tabla;
+}
+
+// A table of n entries, every one a record.
+std::vector<TipoRecord> TablaDe(int n)
+{
+    std::vector<TipoRecord> tabla;
+    for (int i = 0; i < n; ++i)
+        tabla.push_back({QStringLiteral("Pérez Álvarez, María José"), static_cast<int16_t>(4 + 2 * (i % 24)),
+                         QStringLiteral("00h 03m 27s 91")});
     return tabla;
 }
 
@@ -411,6 +425,91 @@ private Q_SLOTS:
         const double ms = MedianaMs(
             200, [] {}, [&] { QVERIFY(GuardarArchivoRecords(ruta, tabla)); }, [] {});
         Anotar(ms, ObjetivoRecords);
+    }
+
+    void salon_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::newRow("24") << 24;
+        QTest::newRow("32767") << 32767;
+    }
+
+    // Turning a page of the hall of fame: the rows of one page destroyed
+    // and those of the next made (at 1024x768 a tall table has pages of 54
+    // rows). Offscreen, so the drawing is not included; salon.sh gives the
+    // figure on a real X server for the opening.
+    void salon_paginar_data() { salon_data(); }
+    void salon_paginar()
+    {
+        QFETCH(int, entradas);
+        Mesa m(QSize(1024, 768));
+        Records = TablaDe(entradas);
+        FormRecords& f = m->Salon();
+        f.EsRecord = false;
+        f.Form_Load();
+        f.show();
+        int16_t flecha = 1;
+        Repetir(ObjetivoFotograma, [&] {
+            f.ImFlechas_Click(flecha);
+            flecha = static_cast<int16_t>(1 - flecha);
+            QCoreApplication::processEvents();
+        });
+        f.hide();
+    }
+
+    // Loading the window in record mode, on the page of an entry deep in
+    // the table; and the same with the save kept ready for an abrupt end
+    // (the file read and merged), which runs right after the window is up.
+    void salon_abrir_record_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::addColumn<bool>("conPreparacion");
+        QTest::newRow("24") << 24 << false;
+        QTest::newRow("32767") << 32767 << false;
+        QTest::newRow("24, save kept ready") << 24 << true;
+        QTest::newRow("32767, save kept ready") << 32767 << true;
+    }
+    void salon_abrir_record()
+    {
+        QFETCH(int, entradas);
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        Mesa m(QSize(1024, 768));
+        Records = TablaDe(entradas);
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
+        Records[static_cast<size_t>(entradas - 1)].Tiempo = Vacio;
+        const int16_t cartas = Records[static_cast<size_t>(entradas - 1)].NumFichas;
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 00"));
+        FormRecords& f = m->Salon();
+        f.EsRecord = true;
+        f.NumRecord = cartas;
+        QFETCH(bool, conPreparacion);
+        Repetir(conPreparacion ? 0 : ObjetivoFotograma, [&] {
+            f.Form_Load();
+            if (conPreparacion)
+                QCoreApplication::processEvents();
+        });
+        QVERIFY(f.FilaRecord > 0);
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // The save after Enter: the file read back, this run's record merged
+    // in, written beside it, flushed and renamed; 24 and 32767 entries.
+    void guardar_con_mezcla_data() { salon_data(); }
+    void guardar_con_mezcla()
+    {
+        QFETCH(int, entradas);
+        QTemporaryDir dir;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+        Mesa m(QSize(1024, 768));
+        Records = TablaDe(entradas);
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
+        RecordsNuevos = {{QStringLiteral("Eva"), 16, QStringLiteral("00h 00m 01s 00")}};
+        const double ms = MedianaMs(
+            100, [] {}, [&] { QVERIFY(m->GuardarRecords()); }, [] {});
+        RecordsNuevos.clear();
+        qunsetenv("XDG_DATA_HOME");
+        Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);
     }
 
     void cleanupTestCase()

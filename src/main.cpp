@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QSessionManager>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -158,14 +159,16 @@ int main(int argc, char* argv[])
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
 
-    // However the game ends, the hall of fame reaches the disk: the close
-    // icon and the window manager close the window, which saves it; a
-    // session that ends and a signal save it here.
+    // However the game ends, the hall of fame reaches the disk, with a name
+    // still being typed: the close icon and the window manager close the
+    // window, which saves it; a session that ends and a signal save it here.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
-                     [&form](QSessionManager&) { form.GuardarRecords(); });
+                     [&form](QSessionManager&) { form.GuardarAlTerminar(); });
+    // A size limit must fail the write, not kill the game in the middle.
+    std::signal(SIGXFSZ, SIG_IGN);
     SenalesDeCierre senales;
     QObject::connect(&senales, &SenalesDeCierre::Recibida, &form, [&form] {
-        form.GuardarRecords();
+        form.GuardarAlTerminar();
         QCoreApplication::exit(0);
     });
 

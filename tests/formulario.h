@@ -46,6 +46,8 @@ struct Mesa {
         Records = RecordsPorDefecto(form->NumFotos);
         for (TipoRecord& r : Records)
             r.Tiempo = QStringLiteral("00h 00m 00s 00");
+        // Each window is a new run: no record confirmed yet.
+        RecordsNuevos.clear();
         form->resize(tamano);
         form->show();
     }

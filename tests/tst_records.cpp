@@ -3,12 +3,19 @@
 #include "records/comprobar.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <grp.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +62,68 @@ Tabla Grabado(int16_t fichas, const QString& tiempo)
             r.Tiempo = tiempo;
         }
     return t;
+}
+
+// The unprivileged user the permission cases run as when the suite is root.
+constexpr uid_t Nadie = 65534;
+
+// Runs `hacer` in a child process, as nobody when this process is root, and
+// waits at most ten seconds: a child still running then has blocked.
+template <class Hacer>
+int EnHijo(Hacer hacer, bool* bloqueado)
+{
+    *bloqueado = false;
+    const pid_t hijo = fork();
+    if (hijo < 0)
+        return -1;
+    if (hijo == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(Nadie) != 0 || setuid(Nadie) != 0))
+            _exit(99);
+        _exit(hacer());
+    }
+    int estado = 0;
+    for (int i = 0; i < 1000; ++i) {
+        if (waitpid(hijo, &estado, WNOHANG) == hijo)
+            return WIFEXITED(estado) ? WEXITSTATUS(estado) : 98;
+        usleep(10000);
+    }
+    *bloqueado = true;
+    kill(hijo, SIGKILL);
+    waitpid(hijo, &estado, 0);
+    return -1;
+}
+
+bool CrearSocket(const QString& ruta)
+{
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un dir{};
+    dir.sun_family = AF_UNIX;
+    const QByteArray nombre = QFile::encodeName(ruta);
+    if (s < 0 || size_t(nombre.size()) >= sizeof dir.sun_path)
+        return false;
+    memcpy(dir.sun_path, nombre.constData(), size_t(nombre.size()));
+    const bool hecho = bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir) == 0;
+    close(s);
+    return hecho;
+}
+
+// What a file case leaves: the kind of thing at a path.
+QString Tipo(const QString& ruta)
+{
+    struct stat st {};
+    if (lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return QStringLiteral("nada");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("enlace");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("archivo");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("carpeta");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("socket");
+    return QStringLiteral("dispositivo");
 }
 
 } // namespace
@@ -323,6 +392,223 @@ private Q_SLOTS:
         }));
         QCOMPARE(Leer(ruta), antes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
+    }
+
+    // Every kind of thing that can lie at the file's place, what loads from
+    // it and what a save then does, with and without a record of the run.
+    // The cases run in a child process as nobody when the suite is root,
+    // since root reads and writes past any permission; devices (made by
+    // root) and everything else live in the test's own folder.
+    void casosDeArchivo_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("conRecord");
+        QTest::addColumn<int>("estado");
+        // "tabla": the run's whole table is written; "mezcla": the file as
+        // it was with the record put in; "intacto": the file is not touched.
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<bool>("apartado");
+        const int falta = int(EstadoArchivo::Falta), cargado = int(EstadoArchivo::Cargado),
+                  rechazado = int(EstadoArchivo::Rechazado), noRegular = int(EstadoArchivo::NoRegular);
+        for (const bool record : {false, true}) {
+            const char* con = record ? ", record" : "";
+            const auto fila = [&](const char* caso, int estado, const char* escrito, bool apartado) {
+                QTest::addRow("%s%s", caso, con) << QString::fromLatin1(caso) << record << estado
+                                                  << QString::fromLatin1(escrito) << apartado;
+            };
+            fila("no file", falta, "tabla", false);
+            fila("a file that loads", cargado, "mezcla", false);
+            fila("a better time on disk", cargado, "mezcla", false);
+            fila("the count missing from the file", cargado, "mezcla", false);
+            for (const char* malo : {"trailing empty line", "byte-order mark", "0x1A at the end", "a mistyped digit",
+                                     "over the size limit", "unreadable"})
+                fila(malo, rechazado, record ? "tabla" : "intacto", record);
+            for (const char* raro : {"FIFO", "folder", "device", "socket", "link to a FIFO", "link to a folder",
+                                     "link to a device", "link to a socket", "dangling link"})
+                fila(raro, noRegular, "intacto", false);
+            fila("link to a regular file of the player's", cargado, "mezcla", false);
+            fila("link to a file of another user", cargado, "intacto", false);
+            fila("link of another user", cargado, "intacto", false);
+        }
+    }
+    void casosDeArchivo()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, conRecord);
+        QFETCH(int, estado);
+        QFETCH(QString, escrito);
+        QFETCH(bool, apartado);
+        const bool root = geteuid() == 0;
+        if (!root && (caso == "device" || caso == "link to a device" || caso.contains("another user")))
+            QSKIP("making a device node or another user's file needs root");
+
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const QString otro = dir.filePath(QStringLiteral("otro"));
+        const QByteArray guardado = EscribirRecords(Grabado(6, QStringLiteral("00h 00m 10s 00")));
+        QByteArray archivo = guardado;
+        if (caso == "a better time on disk")
+            archivo = EscribirRecords(Grabado(4, QStringLiteral("00h 00m 01s 00")));
+        else if (caso == "the count missing from the file")
+            archivo = "8,\"Bea\",\"00h 00m 09s 00\"\r\n";
+        else if (caso == "trailing empty line")
+            archivo += "\r\n";
+        else if (caso == "byte-order mark")
+            archivo.prepend("\xEF\xBB\xBF");
+        else if (caso == "0x1A at the end")
+            archivo += '\x1A';
+        else if (caso == "a mistyped digit")
+            archivo.replace("12,", "1w,");
+
+        // What root must make: the device node, and whatever belongs to
+        // another user than the one the save runs as.
+        if (caso == "device" || caso == "link to a device")
+            QCOMPARE(mknod(QFile::encodeName(caso == "device" ? ruta : otro).constData(), S_IFCHR | 0666,
+                           makedev(1, 3)),
+                     0);
+        if (caso == "link to a file of another user")
+            Escribir(otro, archivo);
+        if (caso == "link of another user") {
+            Escribir(otro, archivo);
+            QVERIFY(QFile::link(otro, ruta));
+            QVERIFY(lchown(QFile::encodeName(ruta).constData(), 0, 0) == 0);
+            QVERIFY(chown(QFile::encodeName(otro).constData(), Nadie, Nadie) == 0);
+        }
+        if (root)
+            QVERIFY(chown(QFile::encodeName(dir.path()).constData(), Nadie, Nadie) == 0);
+
+        // The record this run confirmed, over the default table it loaded.
+        const TipoRecord nuevo{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
+        Tabla tabla = RecordsPorDefecto(50);
+        if (conRecord)
+            tabla[0] = nuevo;
+        const Tabla nuevos = conRecord ? Tabla{nuevo} : Tabla{};
+
+        bool bloqueado = false;
+        const int resultado = EnHijo(
+            [&]() -> int {
+                const auto hacer = [&](const QString& donde) -> bool {
+                    if (caso.endsWith("FIFO"))
+                        return mkfifo(QFile::encodeName(donde).constData(), 0600) == 0;
+                    if (caso.endsWith("folder"))
+                        return QDir().mkdir(donde);
+                    if (caso.endsWith("socket"))
+                        return CrearSocket(donde);
+                    return true;
+                };
+                const bool enlace = caso.startsWith("link") || caso == "dangling link";
+                if (caso != "no file" && !caso.startsWith("link") && caso != "dangling link" && caso != "device") {
+                    if (caso == "FIFO" || caso == "folder" || caso == "socket") {
+                        if (!hacer(ruta))
+                            return 10;
+                    } else {
+                        QFile f(ruta);
+                        if (!f.open(QIODevice::WriteOnly) || f.write(archivo) != archivo.size())
+                            return 11;
+                        f.close();
+                        if (caso == "over the size limit" && !QFile::resize(ruta, 9 * 1024 * 1024))
+                            return 12;
+                        if (caso == "unreadable" && !QFile::setPermissions(ruta, QFileDevice::WriteOwner))
+                            return 13;
+                    }
+                }
+                if (enlace && caso != "link of another user") {
+                    if (caso == "link to a regular file of the player's") {
+                        QFile f(otro);
+                        if (!f.open(QIODevice::WriteOnly) || f.write(archivo) != archivo.size())
+                            return 14;
+                    } else if (!caso.contains("device") && !caso.contains("another user") && caso != "dangling link" &&
+                               !hacer(otro))
+                        return 15;
+                    if (!QFile::link(otro, ruta))
+                        return 16;
+                }
+                const LecturaRecords l = LeerArchivoRecords(ruta);
+                if (int(l.estado) != estado)
+                    return 20 + int(l.estado);
+                const PlanGuardado plan = PlanearGuardado(ruta, tabla, nuevos);
+                const bool hecho = plan.escribir && EjecutarGuardado(plan);
+                return hecho ? 0 : 1;
+            },
+            &bloqueado);
+        QVERIFY2(!bloqueado, "the load or the save blocked");
+        if (root)
+            QVERIFY(chown(QFile::encodeName(dir.path()).constData(), 0, 0) == 0);
+        QVERIFY2(resultado == 0 || resultado == 1, qPrintable(QString::number(resultado)));
+
+        // What was written, or left, where it was to go.
+        const QString donde = caso.startsWith("link to a") ? otro : ruta;
+        const QStringList quedan = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot);
+        QStringList apartados = quedan.filter(QRegularExpression(QStringLiteral("^sco\\.sco\\.bad-\\d{8}-\\d{6}$")));
+        QCOMPARE(apartados.size(), apartado ? 1 : 0);
+        // No temporary file is left behind.
+        QVERIFY2(quedan.filter(QStringLiteral("-")).size() == apartados.size(), qPrintable(quedan.join(' ')));
+        if (escrito == "tabla") {
+            QCOMPARE(resultado, 0);
+            QCOMPARE(Leer(ruta), EscribirRecords(tabla));
+        } else if (escrito == "mezcla") {
+            QCOMPARE(resultado, 0);
+            const Tabla mezcla = MezclarRecords(*LeerRecords(archivo), nuevos);
+            QCOMPARE(Leer(donde), EscribirRecords(mezcla));
+            if (conRecord && caso == "a better time on disk")
+                QCOMPARE(Leer(donde), archivo);
+            if (conRecord && caso == "the count missing from the file")
+                QCOMPARE(Leer(donde), "4,\"Eva\",\"00h 00m 05s 00\"\r\n8,\"Bea\",\"00h 00m 09s 00\"\r\n");
+            if (caso.startsWith("link"))
+                QCOMPARE(Tipo(ruta), QStringLiteral("enlace"));
+        } else {
+            QCOMPARE(resultado, 1);
+            const QString tipo = Tipo(ruta);
+            if (caso.startsWith("link") || caso == "dangling link")
+                QCOMPARE(tipo, QStringLiteral("enlace"));
+            if (caso == "FIFO" || caso == "link to a FIFO")
+                QCOMPARE(Tipo(donde == ruta ? ruta : otro), QStringLiteral("fifo"));
+            if (caso.endsWith("folder"))
+                QCOMPARE(Tipo(caso == "folder" ? ruta : otro), QStringLiteral("carpeta"));
+            if (caso.endsWith("socket"))
+                QCOMPARE(Tipo(caso == "socket" ? ruta : otro), QStringLiteral("socket"));
+            if (caso.endsWith("device"))
+                QCOMPARE(Tipo(caso == "device" ? ruta : otro), QStringLiteral("dispositivo"));
+            if (caso == "dangling link")
+                QCOMPARE(Tipo(otro), QStringLiteral("nada"));
+            if (caso.contains("another user"))
+                QCOMPARE(Leer(otro), archivo);
+            if (estado == int(EstadoArchivo::Rechazado) && caso != "unreadable" && caso != "over the size limit")
+                QCOMPARE(Leer(ruta), archivo);
+        }
+        if (apartado && caso != "unreadable" && caso != "over the size limit")
+            QCOMPARE(Leer(dir.filePath(apartados.value(0))), archivo);
+        if (apartado && caso == "over the size limit")
+            QCOMPARE(QFileInfo(dir.filePath(apartados.value(0))).size(), qint64(9 * 1024 * 1024));
+    }
+
+    void mezcla_data()
+    {
+        QTest::addColumn<Tabla>("guardada");
+        QTest::addColumn<Tabla>("nuevos");
+        QTest::addColumn<Tabla>("resultado");
+        const TipoRecord eva{"Eva", 6, "00h 00m 05s 00"};
+        QTest::newRow("beats an empty entry") << Tabla{{Vacio, 4, Vacio}, {Vacio, 6, Vacio}} << Tabla{eva}
+                                              << Tabla{{Vacio, 4, Vacio}, eva};
+        QTest::newRow("beats a slower time") << Tabla{{"Ana", 6, "00h 00m 06s 00"}} << Tabla{eva} << Tabla{eva};
+        QTest::newRow("a tie keeps the stored entry")
+            << Tabla{{"Ana", 6, "00h 00m 05s 00"}} << Tabla{eva} << Tabla{{"Ana", 6, "00h 00m 05s 00"}};
+        QTest::newRow("only the first entry of the count")
+            << Tabla{{"Ana", 6, "00h 00m 09s 00"}, {"Bea", 6, "00h 00m 09s 00"}} << Tabla{eva}
+            << Tabla{eva, {"Bea", 6, "00h 00m 09s 00"}};
+        QTest::newRow("added in its place by count")
+            << Tabla{{"A", 4, "x"}, {"B", 8, "y"}} << Tabla{eva} << Tabla{{"A", 4, "x"}, eva, {"B", 8, "y"}};
+        QTest::newRow("added at the end") << Tabla{{"A", 4, "x"}} << Tabla{eva} << Tabla{{"A", 4, "x"}, eva};
+        QTest::newRow("other entries untouched, order kept")
+            << Tabla{{"Z", 50, "z"}, {"A", 7, "a"}} << Tabla{eva} << Tabla{eva, {"Z", 50, "z"}, {"A", 7, "a"}};
+    }
+    void mezcla()
+    {
+        QFETCH(Tabla, guardada);
+        QFETCH(Tabla, nuevos);
+        QFETCH(Tabla, resultado);
+        QCOMPARE(MezclarRecords(guardada, nuevos), resultado);
     }
 
     // A folder the player cannot write to: the save fails and the old file

@@ -8,7 +8,9 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -248,6 +250,209 @@ private Q_SLOTS:
         QCOMPARE(Fila(otra.f, 7), (QStringList{"16", "Pérez, Ana", "00h 00m 12s 34"}));
         QCOMPARE(otra->LBNom[7]->ForeColor(), AzulClaro);
         QCOMPARE(otra->TB->text(), QStringLiteral("Anónimo"));
+    }
+
+    // Once Enter has stored the name, the box takes no more keys even if
+    // it still has the keyboard.
+    void trasEnterNoSeEscribeMas()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 07s 00"));
+        Salon s(m, true, 6);
+        QTest::keyClicks(s->TB, QStringLiteral("Ana"));
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        const QByteArray archivo = ArchivoRecords();
+        QTest::keyClicks(s->TB, QStringLiteral("XY"));
+        QTest::keyClick(s->TB, Qt::Key_Backspace);
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        QCOMPARE(Records[1].Nombre, QStringLiteral("Ana"));
+        QCOMPARE(s->LBNom[s->FilaRecord]->Caption(), QStringLiteral("Ana"));
+        QCOMPARE(ArchivoRecords(), archivo);
+    }
+
+    // A name has no length limit, not even QLineEdit's own.
+    void unNombreDe40000Caracteres()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m, true, 8);
+        const QString nombre = QString(39999, QLatin1Char('a')) + QLatin1Char('z');
+        s->TB->clear();
+        s->TB->insert(nombre);
+        QCOMPARE(s->TB->text().size(), 40000);
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        QCOMPARE(Records[2].Nombre, nombre);
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+    }
+
+    // The window manager's close, like the close icon, does nothing while
+    // a name waits; Escape still closes.
+    void cerrarDesdeElGestorMientrasSeEscribe()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        const Tabla antes = Records;
+        Salon s(m, true, 10);
+        QTest::keyClicks(s->TB, QStringLiteral("Luz"));
+        QVERIFY(!s->close());
+        QVERIFY(s->isVisible());
+        QVERIFY(s->TB->isVisible());
+        QCOMPARE(s->TB->text(), QStringLiteral("Luz"));
+        QCOMPARE(Records, antes);
+        QTest::keyClick(s->TB, Qt::Key_Escape);
+        QVERIFY(!s->isVisible());
+        QCOMPARE(Records, antes);
+    }
+
+    // However the game ends while the box shows (a signal, the session's
+    // end, the main window closed), the record is kept with the name typed,
+    // or "Anónimo" for an empty box.
+    void terminarConElNombreAbierto_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("cerrarVentana");
+        QTest::newRow("typed") << "Eva" << "Eva" << false;
+        QTest::newRow("empty box") << "" << "Anónimo" << false;
+        QTest::newRow("proposal untouched") << "-" << "Anónimo" << false;
+        QTest::newRow("main window closed") << "Leo" << "Leo" << true;
+    }
+    void terminarConElNombreAbierto()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, nombre);
+        QFETCH(bool, cerrarVentana);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 11s 00"));
+        Salon s(m, true, 12);
+        if (tecleado != "-") {
+            s->TB->clear();
+            QTest::keyClicks(s->TB, tecleado);
+        }
+        if (cerrarVentana)
+            m->close();
+        else
+            m->GuardarAlTerminar();
+        const TipoRecord esperado{nombre, 12, QStringLiteral("00h 00m 11s 00")};
+        QCOMPARE(Records[4], esperado);
+        QVERIFY(s->TB->isHidden());
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(4), esperado);
+    }
+
+    // A save that cannot keep the record says so in the window, keeps the
+    // record and tries again at the next save.
+    void unGuardadoFallidoSeAvisaYSeReintenta()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 03s 00"));
+        // A folder where the file goes: nothing can replace it.
+        QVERIFY(QDir().mkpath(RutaRecords()));
+        Salon s(m, true, 4);
+        QVERIFY(s->LBAviso->isHidden());
+        QTest::keyClicks(s->TB, QStringLiteral("Ivo"));
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        QVERIFY(s->LBAviso->isVisible());
+        QCOMPARE(s->LBAviso->Caption(), QStringLiteral("No se pudo guardar el récord"));
+        QVERIFY(m->RecordSinGuardar);
+        QCOMPARE(Records[0].Nombre, QStringLiteral("Ivo"));
+        // Inside the window, clear of the rows and of the arrow.
+        QVERIFY(s->LBAviso->Top() >= s->LBNum.back()->Top() + 255);
+        QVERIFY(s->LBAviso->Top() + 255 <= s->Height());
+        QVERIFY(s->LBAviso->Left() + s->LBAviso->Width() <= 3240 - 60);
+        QTest::mouseClick(s->ImCerrar, Qt::LeftButton);
+        // Browsing still shows that the record is not on disk.
+        Salon hojear(m);
+        QVERIFY(hojear->LBAviso->isVisible());
+        hojear->ImCerrar_Click();
+
+        QVERIFY(QDir(RutaRecords()).removeRecursively());
+        QVERIFY(m->GuardarRecords());
+        QVERIFY(!m->RecordSinGuardar);
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(0),
+                 (TipoRecord{QStringLiteral("Ivo"), 4, QStringLiteral("00h 00m 03s 00")}));
+        Salon otra(m);
+        QVERIFY(otra->LBAviso->isHidden());
+    }
+
+    // A second game sharing the data folder wrote its own record while this
+    // one ran: both are in the file after this one's record.
+    void otroJuegoEscribioMientrasTanto()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
+        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 00"));
+        Tabla otro = RecordsPorDefecto(50);
+        otro[3] = {QStringLiteral("Otro"), 10, QStringLiteral("00h 00m 20s 00")};
+        otro[5] = {QStringLiteral("Mejor"), 14, QStringLiteral("00h 00m 01s 00")};
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), otro));
+        Salon s(m, true, 14);
+        QTest::keyClicks(s->TB, QStringLiteral("Yo"));
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        // The window shows this run's table; the file keeps the better time.
+        QCOMPARE(s->LBNom[s->FilaRecord]->Caption(), QStringLiteral("Yo"));
+        QCOMPARE(ArchivoRecords(), EscribirRecords(otro));
+        Records[0] = {QStringLiteral("Solo aquí"), 4, QStringLiteral("00h 00m 02s 00")};
+        s->ImCerrar_Click();
+        m->close();
+        QCOMPARE(ArchivoRecords(), EscribirRecords(otro));
+    }
+
+    // A table too tall for two pages on this screen: pages of equal height
+    // that fit it, every entry on exactly one of them, in order, reached by
+    // the arrows; record mode opens the page of the count.
+    void unaTablaGrande_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::newRow("200") << 200;
+        QTest::newRow("10000") << 10000;
+        QTest::newRow("32767") << 32767;
+    }
+    void unaTablaGrande()
+    {
+        QFETCH(int, entradas);
+        Mesa m;
+        Records.clear();
+        for (int i = 0; i < entradas; ++i)
+            Records.push_back({QStringLiteral("N%1").arg(i), int16_t(i == entradas - 7 ? 4 : 7), Vacio});
+        Salon s(m);
+        FormRecords& f = s.f;
+        const float pantalla = float(m->screen()->availableGeometry().height()) * 15;
+        QVERIFY(f.FilasPorPagina() > 0);
+        const float alto = f.Height();
+        QVERIFY(alto <= pantalla);
+        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N0"));
+        int visto = 0;
+        for (int pagina = 0;; ++pagina) {
+            QCOMPARE(f.Pagina(), pagina);
+            QCOMPARE(f.Height(), alto);
+            for (int k = 1; k <= f.Filas(); ++k)
+                QCOMPARE(f.LBNom[k]->Caption(), QStringLiteral("N%1").arg(visto++));
+            QVERIFY(f.LBNum.back()->Top() + 255 <= alto);
+            for (Imagen* flecha : f.ImFlechas)
+                QVERIFY(flecha->Top() + flecha->Height() <= alto);
+            QCOMPARE(f.ImFlechas[0]->isVisible(), pagina > 0);
+            if (f.ImFlechas[0]->isVisible() && f.ImFlechas[1]->isVisible())
+                QVERIFY(f.ImFlechas[0]->geometry().right() < f.ImFlechas[1]->geometry().left());
+            if (!f.ImFlechas[1]->isVisible())
+                break;
+            f.ImFlechas_Click(1);
+        }
+        QCOMPARE(visto, entradas);
+        f.ImFlechas_Click(0);
+        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N%1").arg(((entradas - 1) / f.FilasPorPagina() - 1) *
+                                                                 f.FilasPorPagina()));
+        f.ImCerrar_Click();
+
+        Salon r(m, true, 4);
+        QVERIFY(r->TB->isVisible());
+        QCOMPARE(r->LBNom[r->FilaRecord]->Caption(), QStringLiteral("N%1").arg(entradas - 7));
+        QCOMPARE(r->TB->Top(), r->LBNum[r->FilaRecord]->Top());
+        QVERIFY(r->Height() <= pantalla);
+        QVERIFY(r->ImFlechas[0]->isHidden() && r->ImFlechas[1]->isHidden());
     }
 
     // A screen reader hears each row as one button, and pressing it does

@@ -30,9 +30,16 @@ SenalesDeCierre::SenalesDeCierre(QObject* padre)
         return;
     aviso = new QSocketNotifier(extremos[1], QSocketNotifier::Read, this);
     connect(aviso, &QSocketNotifier::activated, this, [this] {
-        unsigned char byte = 0;
-        while (::read(extremos[1], &byte, 1) == 1)
-            Q_EMIT Recibida(byte);
+        unsigned char bytes[256];
+        ssize_t leidos = 0;
+        int primera = 0;
+        while ((leidos = ::read(extremos[1], bytes, sizeof bytes)) > 0)
+            if (!primera)
+                primera = bytes[0];
+        if (primera && !recibida) {
+            recibida = true;
+            Q_EMIT Recibida(primera);
+        }
     });
     struct sigaction accion = {};
     accion.sa_handler = AlRecibir;
@@ -46,8 +53,10 @@ SenalesDeCierre::~SenalesDeCierre()
 {
     if (!aviso)
         return;
+    // Once the game is ending, the rest of a burst must not kill it on its
+    // way out.
     struct sigaction porDefecto = {};
-    porDefecto.sa_handler = SIG_DFL;
+    porDefecto.sa_handler = recibida ? SIG_IGN : SIG_DFL;
     sigemptyset(&porDefecto.sa_mask);
     for (int s : Senales)
         ::sigaction(s, &porDefecto, nullptr);

@@ -1,5 +1,6 @@
 // SIGTERM, SIGINT and SIGHUP as ordinary events: the handler only writes to
 // a socket, and the event loop does the work, where anything is allowed.
+// Only the first signal is passed on: a burst of them ends the game once.
 #pragma once
 
 #include <QObject>
@@ -18,4 +19,5 @@ Q_SIGNALS:
 
 private:
     QSocketNotifier* aviso = nullptr;
+    bool recibida = false;
 };

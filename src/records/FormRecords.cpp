@@ -5,16 +5,47 @@
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QValidator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
 
 namespace {
 
 constexpr float Ancho = 3465;
 constexpr float SeparacionFilas = 200;
 constexpr float MargenInferior = 300;
+constexpr float ArribaPrimeraFila = 120 + SeparacionFilas;
+constexpr float AltoFila = 255;
+
+// The save made if the process ends while a name is being typed and no
+// event handler runs any more: X11 gone takes the program through exit().
+// Prepared in advance, carried out with system calls alone.
+PlanGuardado* planDeEmergencia = nullptr;
+
+extern "C" void GuardarDeEmergencia()
+{
+    PlanGuardado* plan = planDeEmergencia;
+    planDeEmergencia = nullptr;
+    if (!plan)
+        return;
+    char error[512] = "";
+    if (!EjecutarGuardado(*plan, error, sizeof error)) {
+        const char inicio[] = "tolvin: no se pudo guardar el salón de la fama: ";
+        [[maybe_unused]] auto a = ::write(STDERR_FILENO, inicio, sizeof inicio - 1);
+        [[maybe_unused]] auto b = ::write(STDERR_FILENO, error, std::strlen(error));
+        [[maybe_unused]] auto c = ::write(STDERR_FILENO, "\n", 1);
+    }
+}
 
 // Keeps out of the name box whatever the file could not give back as typed,
 // whether typed, pasted or composed.
@@ -72,8 +103,15 @@ FormRecords::FormRecords(FormPrincipal& principal)
 void FormRecords::Mostrar()
 {
     Form_Load();
-    if (QScreen* pantalla = principal.screen())
-        move(pantalla->geometry().center() - rect().center());
+    // Centred in the part of the screen no panel covers, and never past
+    // its edges, so the title, the close icon and the arrows stay in reach.
+    if (QScreen* pantalla = principal.screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        QPoint esquina = libre.center() - rect().center();
+        esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - width())));
+        esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - height())));
+        move(esquina);
+    }
     exec();
     Descargar();
 }
@@ -122,6 +160,14 @@ void FormRecords::CrearControles()
     }
     ImFlechas[0]->hide();
 
+    LBAviso = new Etiqueta(this);
+    LBAviso->Move(120, 1200, 3000, AltoFila);
+    LBAviso->setCaption(QStringLiteral("No se pudo guardar el récord"));
+    LBAviso->setFont(FuenteEtiqueta(8.25f));
+    LBAviso->setForeColor(RojoClaro);
+    LBAviso->Elidir = true;
+    LBAviso->hide();
+
     TB = new CajaTexto(this);
     TB->Move(600, 1200, 1575, 285);
     TB->setText(QStringLiteral("Anónimo"));
@@ -132,6 +178,9 @@ void FormRecords::CrearControles()
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
     TB->setPalette(p);
     TB->setValidator(new ValidadorNombre(TB));
+    // A name has no length limit; QLineEdit would cut it at 32767.
+    TB->setMaxLength(std::numeric_limits<int>::max());
+    connect(TB, &QLineEdit::textChanged, this, &FormRecords::ActualizarGuardadoDeEmergencia);
     TB->setAccessibleName(QStringLiteral("Nombre"));
     TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     TB->hide();
@@ -139,8 +188,10 @@ void FormRecords::CrearControles()
 
 void FormRecords::Descargar()
 {
+    delete planDeEmergencia;
+    planDeEmergencia = nullptr;
     QuitarFilas();
-    for (QWidget* w : std::initializer_list<QWidget*>{TB, ImFlechas.empty() ? nullptr : ImFlechas[0],
+    for (QWidget* w : std::initializer_list<QWidget*>{LBAviso, TB, ImFlechas.empty() ? nullptr : ImFlechas[0],
                                                       ImFlechas.empty() ? nullptr : ImFlechas[1], ShapeFondo,
                                                       LBTie.empty() ? nullptr : LBTie[0],
                                                       LBNom.empty() ? nullptr : LBNom[0],
@@ -154,6 +205,7 @@ void FormRecords::Descargar()
     LBNum.clear();
     ImCerrar = nullptr;
     LBTit = nullptr;
+    LBAviso = nullptr;
 }
 
 void FormRecords::QuitarFilas()
@@ -174,28 +226,45 @@ void FormRecords::Form_Load()
     CrearControles();
     setHeight(1500);
     FilaRecord = -1;
+    descartando = false;
 
     const auto u = static_cast<int16_t>(Records.size()) - 1;
     const int16_t m = CInt(u / 2.0);
-    if (!EsRecord) {
+    // A page taller than the screen would hide its rows, its arrow and
+    // the close icon: such a table is shown in pages of equal height that
+    // fit, as many as it takes.
+    const QScreen* pantalla = principal.screen() ? principal.screen() : QGuiApplication::primaryScreen();
+    const float altoPantalla =
+        pantalla ? static_cast<float>(pantalla->availableGeometry().height()) * TwipsPorPixel : 1e9f;
+    const auto caben = static_cast<int>((altoPantalla - ArribaPrimeraFila - AltoFila - MargenInferior) /
+                                        SeparacionFilas) + 1;
+    porPagina = m + 1 > caben ? static_cast<int16_t>(std::max(1, caben)) : int16_t(0);
+    pagina = 0;
+
+    int16_t indice = -1;
+    if (EsRecord)
+        for (size_t k = 0; k < Records.size(); ++k)
+            if (Records[k].NumFichas == NumRecord) {
+                indice = static_cast<int16_t>(k);
+                break;
+            }
+    if (porPagina > 0) {
+        MostrarPagina(std::max<int>(indice, 0) / porPagina);
+    } else if (!EsRecord) {
         MostrarRecords(0, m);
         // A table that fits on one page has no second page to go to, and
         // an empty page would offer no way back.
         if (u - m - 1 < 0)
             ImFlechas[1]->hide();
-        return;
-    }
-
-    int16_t indice = -1;
-    for (size_t k = 0; k < Records.size(); ++k)
-        if (Records[k].NumFichas == NumRecord) {
-            indice = static_cast<int16_t>(k);
-            break;
-        }
-    if (indice > m)
+    } else if (indice > m) {
         MostrarRecords(m + 1, u - m - 1);
-    else
+    } else {
         MostrarRecords(0, m);
+    }
+    if (principal.RecordSinGuardar)
+        LBAviso->show();
+    if (!EsRecord)
+        return;
 
     for (int16_t k = 1; k <= Filas(); ++k) {
         if (LBNum[k]->Caption().toDouble() != NumRecord)
@@ -205,10 +274,38 @@ void FormRecords::Form_Load()
         TB->setSelection(0, static_cast<int>(TB->text().size()));
         TB->setFocus();
         FilaRecord = k;
+        // Reading and merging a large file takes a few frames: done once
+        // the window is up; keys typed meanwhile wait in the queue.
+        QTimer::singleShot(0, TB, [this] { PrepararGuardadoDeEmergencia(); });
         break;
     }
     ImFlechas[0]->hide();
     ImFlechas[1]->hide();
+}
+
+void FormRecords::MostrarPagina(int p)
+{
+    const int total = static_cast<int>(Records.size());
+    const int paginas = (total + porPagina - 1) / porPagina;
+    pagina = std::clamp(p, 0, paginas - 1);
+    const int d = pagina * porPagina;
+    MostrarRecords(static_cast<int16_t>(d), static_cast<int16_t>(std::min<int>(porPagina, total - d) - 1));
+    // Every page as tall as a full one, so the arrows stay where they were.
+    setHeight(ArribaPrimeraFila + SeparacionFilas * static_cast<float>(porPagina - 1) + AltoFila +
+              MargenInferior);
+    for (Imagen* flecha : ImFlechas)
+        flecha->setTop(alto - MargenInferior);
+    ColocarAviso();
+    ImFlechas[0]->setVisible(pagina > 0);
+    ImFlechas[1]->setVisible(pagina < paginas - 1);
+    // Between the first and the last page both arrows are needed.
+    ImFlechas[0]->setLeft(pagina < paginas - 1 ? 3240 - 180 : 3240);
+}
+
+void FormRecords::ColocarAviso()
+{
+    if (LBAviso)
+        LBAviso->setTop(alto - MargenInferior);
 }
 
 void FormRecords::MostrarRecords(int16_t d, int16_t n)
@@ -240,6 +337,7 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
     setHeight(ultima->Top() + ultima->Height() + MargenInferior);
     for (Imagen* flecha : ImFlechas)
         flecha->setTop(alto - MargenInferior);
+    ColocarAviso();
 }
 
 void FormRecords::ImFlechas_Click(int16_t index)
@@ -248,6 +346,10 @@ void FormRecords::ImFlechas_Click(int16_t index)
     if (r == 0)
         return;
     QuitarFilas();
+    if (porPagina > 0) {
+        MostrarPagina(pagina + (index == 0 ? -1 : 1));
+        return;
+    }
     const auto u = static_cast<int16_t>(Records.size()) - 1;
     if (index == 0) {
         MostrarRecords(0, u - r);
@@ -284,31 +386,108 @@ void FormRecords::Fila_DblClick(int16_t fila)
 
 void FormRecords::TB_KeyPress(int& codigo)
 {
+    // Once the name is stored the box takes no more keys, though it may
+    // still have the keyboard.
+    if (TB->isHidden()) {
+        codigo = 0;
+        return;
+    }
     if (codigo == 27) {
         codigo = 0;
+        delete planDeEmergencia;
+        planDeEmergencia = nullptr;
+        descartando = true;
         close();
         return;
     }
     if (codigo != 13 || TB->text().isEmpty())
         return;
     codigo = 0;
+    delete planDeEmergencia;
+    planDeEmergencia = nullptr;
     LBNom[FilaRecord]->setCaption(TB->text());
     LBTie[FilaRecord]->setCaption(principal.LBTempo->Caption());
     for (Etiqueta* lb : {LBNum[FilaRecord], LBNom[FilaRecord], LBTie[FilaRecord]})
         lb->setForeColor(Blanco);
     LBNum[FilaRecord]->AvisarNombre();
+    TB->setReadOnly(true);
     TB->hide();
     if (!EsRecord || FilaRecord == -1)
         return;
     const double cartas = LBNum[FilaRecord]->Caption().toDouble();
-    for (TipoRecord& r : Records)
+    for (const TipoRecord& r : Records)
         if (r.NumFichas == cartas) {
-            r.Nombre = LBNom[FilaRecord]->Caption();
-            r.Tiempo = LBTie[FilaRecord]->Caption();
+            AnotarRecord({LBNom[FilaRecord]->Caption(), r.NumFichas, LBTie[FilaRecord]->Caption()});
             break;
         }
     // Saved at once: a crash or a power cut later must not cost the record.
-    principal.GuardarRecords();
+    // A save that fails says so here, and the record waits for the next.
+    LBAviso->setVisible(!principal.GuardarRecords());
+}
+
+bool FormRecords::ConfirmarNombreAbierto()
+{
+    if (!TB || !TB->isVisible())
+        return false;
+    if (TB->text().isEmpty())
+        TB->setText(QStringLiteral("Anónimo"));
+    int enter = 13;
+    TB_KeyPress(enter);
+    return true;
+}
+
+// The table as it would be saved with the name now in the box: the merge
+// is made once, when the box opens, and only the name changes after.
+void FormRecords::PrepararGuardadoDeEmergencia()
+{
+    delete planDeEmergencia;
+    planDeEmergencia = nullptr;
+    static const bool registrado = std::atexit(GuardarDeEmergencia) == 0;
+    if (!registrado)
+        return;
+    const TipoRecord record{TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text(), NumRecord,
+                            principal.LBTempo->Caption()};
+    std::vector<TipoRecord> tabla = Records;
+    for (TipoRecord& r : tabla)
+        if (r.NumFichas == record.NumFichas) {
+            r.Nombre = record.Nombre;
+            r.Tiempo = record.Tiempo;
+            break;
+        }
+    std::vector<TipoRecord> nuevos = RecordsNuevos;
+    std::erase_if(nuevos, [&](const TipoRecord& r) { return r.NumFichas == record.NumFichas; });
+    nuevos.push_back(record);
+    auto* plan = new PlanGuardado(PlanearGuardado(RutaRecords(), tabla, nuevos));
+    if (!plan->escribir) {
+        delete plan;
+        return;
+    }
+    // The file around the record's line, so that a key rewrites one line.
+    const auto fila = std::find_if(plan->tabla.begin(), plan->tabla.end(), [&](const TipoRecord& r) {
+        return r.NumFichas == record.NumFichas;
+    });
+    if (fila != plan->tabla.end() && *fila == record) {
+        antesDelRecord = EscribirRecords({plan->tabla.begin(), fila});
+        trasElRecord = EscribirRecords({fila + 1, plan->tabla.end()});
+        conRecord = true;
+    } else {
+        conRecord = false;
+    }
+    planDeEmergencia = plan;
+    ActualizarGuardadoDeEmergencia();
+}
+
+void FormRecords::ActualizarGuardadoDeEmergencia()
+{
+    if (!planDeEmergencia || !TB || TB->isHidden())
+        return;
+    // Only if the merge put this record in: a better time found on disk
+    // stays as it was.
+    if (!conRecord)
+        return;
+    const TipoRecord record{TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text(), NumRecord,
+                            principal.LBTempo->Caption()};
+    planDeEmergencia->bytes = antesDelRecord + EscribirRecords({record}) + trasElRecord;
 }
 
 void FormRecords::Form_Resize()
@@ -328,6 +507,17 @@ void FormRecords::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     Form_Resize();
+}
+
+void FormRecords::closeEvent(QCloseEvent* e)
+{
+    // The window manager's close does what the close icon does: nothing
+    // while a name waits for Enter or Escape.
+    if (TB && TB->isVisible() && !descartando) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void FormRecords::keyPressEvent(QKeyEvent* e)

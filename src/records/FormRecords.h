@@ -32,6 +32,16 @@ public:
     void TB_KeyPress(int& codigo);
     void Form_Resize();
 
+    // Stores the name in the box, or "Anónimo" if it is empty, as Enter
+    // would: for a game that ends while the box shows. False when no name
+    // was waiting.
+    bool ConfirmarNombreAbierto();
+
+    // Rows per page when the usual two pages would not fit the screen;
+    // 0 while they do.
+    int16_t FilasPorPagina() const { return porPagina; }
+    int Pagina() const { return pagina; }
+
     // Rows on view: the upper index of the row arrays.
     int16_t Filas() const { return static_cast<int16_t>(LBNum.size()) - 1; }
     // The window's height in twips; the width never changes.
@@ -47,16 +57,30 @@ public:
     std::vector<Etiqueta*> LBNum;
     Imagen* ImCerrar = nullptr;
     Etiqueta* LBTit = nullptr;
+    // Says that the record could not be kept on disk (it is tried again).
+    Etiqueta* LBAviso = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void CrearControles();
     void Descargar();
     void QuitarFilas();
     void setHeight(float twips);
+    void MostrarPagina(int p);
+    void ColocarAviso();
+    void PrepararGuardadoDeEmergencia();
+    void ActualizarGuardadoDeEmergencia();
+
+    int16_t porPagina = 0;
+    int pagina = 0;
+    bool descartando = false;
+    QByteArray antesDelRecord;
+    QByteArray trasElRecord;
+    bool conRecord = false;
 
     FormPrincipal& principal;
     float alto = 1500;

@@ -1,15 +1,27 @@
 #include "records/ModuloGeneral.h"
 
+#include "records/comprobar.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::vector<TipoRecord> Records;
+std::vector<TipoRecord> RecordsNuevos;
 
 namespace {
 
@@ -214,32 +226,392 @@ QString RutaRecords()
     return DirDatos() + QStringLiteral("/sco.sco");
 }
 
+namespace {
+
+QString Sistema(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void Avisar(const QString& texto)
+{
+    std::fputs(("tolvin: " + texto + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// Where a save may write, or why it may not. A link is followed only when
+// both it and its target belong to the player and the target is a regular
+// file: a link planted by someone else must not steer a save run with more
+// rights than theirs.
+struct Destino {
+    enum { Falta, Regular, Prohibido } tipo = Falta;
+    QByteArray ruta;
+    unsigned modo = 0;
+    QString motivo;
+};
+
+Destino ExaminarDestino(const QByteArray& ruta)
+{
+    Destino d;
+    d.ruta = ruta;
+    struct stat propio {};
+    if (::lstat(ruta.constData(), &propio) != 0) {
+        if (errno == ENOENT)
+            return d;
+        d.tipo = Destino::Prohibido;
+        d.motivo = Sistema(errno);
+        return d;
+    }
+    d.tipo = Destino::Prohibido;
+    if (S_ISLNK(propio.st_mode)) {
+        struct stat objetivo {};
+        if (propio.st_uid != ::geteuid())
+            d.motivo = QStringLiteral("es un enlace simbólico de otro usuario");
+        else if (::stat(ruta.constData(), &objetivo) != 0)
+            d.motivo = QStringLiteral("es un enlace simbólico roto");
+        else if (!S_ISREG(objetivo.st_mode))
+            d.motivo = QStringLiteral("es un enlace simbólico a algo que no es un archivo normal");
+        else if (objetivo.st_uid != ::geteuid())
+            d.motivo = QStringLiteral("es un enlace simbólico a un archivo de otro usuario");
+        else if (char* real = ::realpath(ruta.constData(), nullptr)) {
+            d.tipo = Destino::Regular;
+            d.ruta = real;
+            d.modo = objetivo.st_mode & 07777;
+            std::free(real);
+        } else
+            d.motivo = Sistema(errno);
+        return d;
+    }
+    if (!S_ISREG(propio.st_mode)) {
+        d.motivo = QStringLiteral("no es un archivo normal");
+        return d;
+    }
+    d.tipo = Destino::Regular;
+    d.modo = propio.st_mode & 07777;
+    return d;
+}
+
+// A file created with the usual rights for the user's mask.
+unsigned ModoNuevo()
+{
+    const mode_t mascara = ::umask(022);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+// The folder part of a path ("." for a bare name).
+void Carpeta(const char* ruta, char* carpeta, size_t tam)
+{
+    const char* barra = std::strrchr(ruta, '/');
+    if (!barra) {
+        std::snprintf(carpeta, tam, ".");
+        return;
+    }
+    const auto largo = static_cast<int>(barra == ruta ? 1 : barra - ruta);
+    std::snprintf(carpeta, tam, "%.*s", largo, ruta);
+}
+
+bool SincronizarCarpeta(const char* carpeta)
+{
+    const int fd = ::open(carpeta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bien = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return bien;
+}
+
+void Error(char* error, size_t tam, const char* que, int numero)
+{
+    if (error && tam)
+        std::snprintf(error, tam, "%s: %s", que, std::strerror(numero));
+}
+
+// Renames the file to a free "<file>.bad-YYYYMMDD-HHMMSS[-n]": never over
+// another file, so earlier ones are all kept.
+bool Apartar(const char* ruta, char* error, size_t tam)
+{
+    char fecha[32] = "";
+    const time_t ahora = ::time(nullptr);
+    struct tm local {};
+    if (::localtime_r(&ahora, &local))
+        std::strftime(fecha, sizeof fecha, "%Y%m%d-%H%M%S", &local);
+    char nombre[PATH_MAX];
+    for (int n = 1; n < 1000; ++n) {
+        if (n == 1)
+            std::snprintf(nombre, sizeof nombre, "%s.bad-%s", ruta, fecha);
+        else
+            std::snprintf(nombre, sizeof nombre, "%s.bad-%s-%d", ruta, fecha, n);
+        if (::renameat2(AT_FDCWD, ruta, AT_FDCWD, nombre, RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EEXIST)
+            continue;
+        // File systems without RENAME_NOREPLACE: a hard link fails just the
+        // same when the name is taken.
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (::link(ruta, nombre) == 0) {
+                ::unlink(ruta);
+                return true;
+            }
+            if (errno == EEXIST)
+                continue;
+        }
+        Error(error, tam, "no se pudo apartar el archivo ilegible", errno);
+        return false;
+    }
+    Error(error, tam, "no se pudo apartar el archivo ilegible", EEXIST);
+    return false;
+}
+
+} // namespace
+
+LecturaRecords LeerArchivoRecords(const QString& ruta)
+{
+    LecturaRecords l;
+    const QByteArray nombre = QFile::encodeName(ruta);
+    // A device is not even opened: opening some has effects of its own.
+    struct stat st {};
+    if (::stat(nombre.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        l.estado = EstadoArchivo::NoRegular;
+        l.motivo = QStringLiteral("no es un archivo normal");
+        return l;
+    }
+    const int fd = ::open(nombre.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            struct stat enlace {};
+            if (::lstat(nombre.constData(), &enlace) == 0) {
+                l.estado = EstadoArchivo::NoRegular;
+                l.motivo = QStringLiteral("es un enlace simbólico roto");
+            }
+            return l;
+        }
+        l.estado = errno == ENXIO ? EstadoArchivo::NoRegular : EstadoArchivo::Rechazado;
+        l.motivo = Sistema(errno);
+        return l;
+    }
+    // Whatever was swapped in between the two looks is caught here.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        l.estado = EstadoArchivo::NoRegular;
+        l.motivo = QStringLiteral("no es un archivo normal");
+        return l;
+    }
+    l.estado = EstadoArchivo::Rechazado;
+    QByteArray bytes;
+    if (st.st_size <= TamanoMaximo) {
+        bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
+        qsizetype leidos = 0;
+        while (leidos < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + leidos, static_cast<size_t>(bytes.size() - leidos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                l.motivo = Sistema(errno);
+                ::close(fd);
+                return l;
+            }
+            if (n == 0)
+                break;
+            leidos += n;
+            if (leidos == bytes.size() && leidos <= TamanoMaximo)
+                bytes.resize(std::min<qsizetype>(leidos * 2, TamanoMaximo + 1));
+        }
+        bytes.resize(leidos);
+    }
+    ::close(fd);
+    if (st.st_size > TamanoMaximo || bytes.size() > TamanoMaximo) {
+        l.motivo = QStringLiteral("es demasiado grande");
+        return l;
+    }
+    if (auto tabla = LeerRecords(bytes)) {
+        l.estado = EstadoArchivo::Cargado;
+        l.tabla = std::move(*tabla);
+        return l;
+    }
+    l.motivo = QStringLiteral("no tiene la forma de un salón de la fama");
+    return l;
+}
+
 std::vector<TipoRecord> CargarArchivoRecords(const QString& ruta, int16_t numFotos)
 {
-    QFile archivo(ruta);
-    if (archivo.open(QIODevice::ReadOnly) && archivo.size() <= TamanoMaximo) {
-        const QByteArray bytes = archivo.read(TamanoMaximo + 1);
-        if (bytes.size() <= TamanoMaximo)
-            if (auto tabla = LeerRecords(bytes))
-                return std::move(*tabla);
-    }
+    LecturaRecords l = LeerArchivoRecords(ruta);
+    if (l.estado == EstadoArchivo::Cargado)
+        return std::move(l.tabla);
+    if (l.estado == EstadoArchivo::Rechazado)
+        Avisar(QStringLiteral("no se pudo leer %1 (%2): se juega con el salón vacío y el archivo se deja como "
+                              "está; si se bate un récord, se aparta con otro nombre")
+                   .arg(ruta, l.motivo));
+    else if (l.estado == EstadoArchivo::NoRegular)
+        Avisar(QStringLiteral("%1 %2: se juega con el salón vacío y no se guardará").arg(ruta, l.motivo));
     return RecordsPorDefecto(numFotos);
+}
+
+void AnotarRecord(const TipoRecord& record)
+{
+    for (TipoRecord& r : Records)
+        if (r.NumFichas == record.NumFichas) {
+            r.Nombre = record.Nombre;
+            r.Tiempo = record.Tiempo;
+            break;
+        }
+    for (TipoRecord& r : RecordsNuevos)
+        if (r.NumFichas == record.NumFichas) {
+            r = record;
+            return;
+        }
+    RecordsNuevos.push_back(record);
+}
+
+std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos)
+{
+    for (const TipoRecord& r : nuevos) {
+        const auto igual = std::find_if(guardada.begin(), guardada.end(),
+                                        [&](const TipoRecord& e) { return e.NumFichas == r.NumFichas; });
+        if (igual != guardada.end()) {
+            if (MejoraTiempo(r.Tiempo, igual->Tiempo)) {
+                igual->Nombre = r.Nombre;
+                igual->Tiempo = r.Tiempo;
+            }
+            continue;
+        }
+        // A file that could hold no more would not load again.
+        if (guardada.size() >= static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+            continue;
+        const auto mayor = std::find_if(guardada.begin(), guardada.end(),
+                                        [&](const TipoRecord& e) { return e.NumFichas > r.NumFichas; });
+        guardada.insert(mayor, r);
+    }
+    return guardada;
+}
+
+PlanGuardado PlanearGuardado(const QString& ruta, const std::vector<TipoRecord>& tabla,
+                             const std::vector<TipoRecord>& nuevos)
+{
+    PlanGuardado plan;
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    const Destino d = ExaminarDestino(QFile::encodeName(ruta));
+    plan.destino = d.ruta;
+    if (d.tipo == Destino::Prohibido) {
+        plan.motivo = d.motivo;
+        return plan;
+    }
+    plan.modo = d.modo;
+    plan.tabla = tabla;
+    if (d.tipo == Destino::Regular) {
+        LecturaRecords l = LeerArchivoRecords(QFile::decodeName(d.ruta));
+        switch (l.estado) {
+        case EstadoArchivo::Cargado:
+            plan.tabla = MezclarRecords(std::move(l.tabla), nuevos);
+            break;
+        case EstadoArchivo::Rechazado:
+            if (nuevos.empty()) {
+                plan.motivo = QStringLiteral("no se pudo leer (%1); se deja como está").arg(l.motivo);
+                plan.tabla.clear();
+                return plan;
+            }
+            plan.apartar = true;
+            break;
+        case EstadoArchivo::NoRegular:
+            plan.motivo = l.motivo;
+            plan.tabla.clear();
+            return plan;
+        case EstadoArchivo::Falta:
+            plan.modo = ModoNuevo();
+            break;
+        }
+    } else {
+        plan.modo = ModoNuevo();
+    }
+    plan.escribir = true;
+    plan.bytes = EscribirRecords(plan.tabla);
+    return plan;
+}
+
+bool EjecutarGuardado(const PlanGuardado& plan, char* error, size_t tamError)
+{
+    if (!plan.escribir) {
+        if (error && tamError)
+            std::snprintf(error, tamError, "%s", "no se escribe");
+        return false;
+    }
+    const char* destino = plan.destino.constData();
+    char carpeta[PATH_MAX];
+    Carpeta(destino, carpeta, sizeof carpeta);
+    if (plan.apartar) {
+        if (!Apartar(destino, error, tamError))
+            return false;
+        SincronizarCarpeta(carpeta);
+    }
+    // Something put in its place since the plan was made is not replaced.
+    struct stat st {};
+    if (::lstat(destino, &st) == 0 && !S_ISREG(st.st_mode)) {
+        Error(error, tamError, "ya no es un archivo normal", EEXIST);
+        return false;
+    }
+
+    const char* base = std::strrchr(destino, '/');
+    base = base ? base + 1 : destino;
+    char temporal[2 * PATH_MAX];
+    std::snprintf(temporal, sizeof temporal, "%s/.%s-XXXXXX", carpeta, base);
+    const int fd = ::mkostemp(temporal, O_CLOEXEC);
+    if (fd < 0) {
+        Error(error, tamError, "no se pudo crear el archivo", errno);
+        return false;
+    }
+    const auto fallar = [&](const char* que) {
+        const int numero = errno;
+        ::close(fd);
+        ::unlink(temporal);
+        Error(error, tamError, que, numero);
+        return false;
+    };
+    if (::fchmod(fd, static_cast<mode_t>(plan.modo)) != 0)
+        return fallar("no se pudo dar permisos al archivo");
+    const char* p = plan.bytes.constData();
+    auto quedan = static_cast<size_t>(plan.bytes.size());
+    while (quedan > 0) {
+        const ssize_t n = ::write(fd, p, quedan);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return fallar("no se pudo escribir");
+        }
+        p += n;
+        quedan -= static_cast<size_t>(n);
+    }
+    // Without the flush a power cut after the rename can leave an empty file.
+    if (::fdatasync(fd) != 0)
+        return fallar("no se pudo escribir en el disco");
+    if (::close(fd) != 0) {
+        const int numero = errno;
+        ::unlink(temporal);
+        Error(error, tamError, "no se pudo escribir", numero);
+        return false;
+    }
+    if (::rename(temporal, destino) != 0) {
+        const int numero = errno;
+        ::unlink(temporal);
+        Error(error, tamError, "no se pudo reemplazar el archivo", numero);
+        return false;
+    }
+    SincronizarCarpeta(carpeta);
+    return true;
 }
 
 bool GuardarArchivoRecords(const QString& ruta, const std::vector<TipoRecord>& tabla)
 {
+    PlanGuardado plan;
     if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
         return false;
-    QSaveFile archivo(ruta);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows
-    // here: a buffered one is lost in the flush and the cut file committed.
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const Destino d = ExaminarDestino(QFile::encodeName(ruta));
+    if (d.tipo == Destino::Prohibido)
         return false;
-    const QByteArray bytes = EscribirRecords(tabla);
-    if (archivo.write(bytes) != bytes.size()) {
-        archivo.cancelWriting();
-        archivo.commit();
-        return false;
-    }
-    return archivo.commit();
+    plan.escribir = true;
+    plan.destino = d.ruta;
+    plan.modo = d.tipo == Destino::Regular ? d.modo : ModoNuevo();
+    plan.bytes = EscribirRecords(tabla);
+    return EjecutarGuardado(plan);
 }

@@ -22,6 +22,13 @@ struct TipoRecord {
 // record check reads it and the hall-of-fame window writes a new record.
 extern std::vector<TipoRecord> Records;
 
+// The records confirmed during this run, one per count: what every save
+// puts into the file as it then is.
+extern std::vector<TipoRecord> RecordsNuevos;
+
+// Stores a confirmed record in the table and among this run's records.
+void AnotarRecord(const TipoRecord& record);
+
 // The name and time of an entry that holds no record yet.
 inline const QString Vacio = QStringLiteral("< Vacío >");
 
@@ -52,10 +59,66 @@ QByteArray EscribirRecords(const std::vector<TipoRecord>& tabla);
 QString DirDatos();
 QString RutaRecords();
 
-// Loads the table from a file, or the default table if it cannot be read.
+// What lies at the file's place when it is read.
+enum class EstadoArchivo {
+    Falta,     // nothing there
+    Cargado,   // a regular file that loads
+    Rechazado, // a regular file that does not load: malformed, too large, unreadable
+    NoRegular, // a folder, FIFO, device, socket or a link to none of these
+};
+
+struct LecturaRecords {
+    EstadoArchivo estado = EstadoArchivo::Falta;
+    std::vector<TipoRecord> tabla; // the file's entries when Cargado
+    QString motivo;                // why it did not load
+};
+
+// Reads the file without ever blocking: only a regular file is read, and it
+// is opened non-blocking and checked once open, so a FIFO or a device put in
+// its place is never waited on.
+LecturaRecords LeerArchivoRecords(const QString& ruta);
+
+// Loads the table from a file, or the default table if it cannot be read;
+// what kept it from loading goes to stderr.
 std::vector<TipoRecord> CargarArchivoRecords(const QString& ruta, int16_t numFotos);
 
-// Writes the table through a temporary file that replaces the old one only
-// once complete, so a failed write leaves the previous file whole. Creates
-// the folder when missing. Returns whether the file now holds the table.
+// The stored table with this run's records put in where each still beats
+// the entry for its count; a count the table lacks is added in its place by
+// count (before the first larger count). Nothing else changes.
+std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos);
+
+// What a save will do, decided while everything is at hand; carrying it out
+// needs nothing but system calls, so it can also run from an exit handler.
+struct PlanGuardado {
+    bool escribir = false;
+    QByteArray destino; // the file replaced: the path, or the target of a link
+    bool apartar = false; // rename the unreadable file at `destino` aside first
+    QByteArray bytes;
+    std::vector<TipoRecord> tabla; // what `bytes` holds
+    unsigned modo = 0600;
+    QString motivo; // why nothing is written; empty when there is nothing to report
+};
+
+// Decides the save of `tabla` (this run's table) and `nuevos` (the records
+// this run confirmed) to `ruta`, reading the file as it is now:
+// - no file: the whole table;
+// - a file that loads: that file merged with `nuevos`;
+// - a regular file that does not load: left alone, unless there are records
+//   to keep; then it is renamed aside and the whole table written;
+// - anything but a regular file, a link that is not the player's or whose
+//   target is not a regular file of the player's, or a dangling link: refused.
+PlanGuardado PlanearGuardado(const QString& ruta, const std::vector<TipoRecord>& tabla,
+                             const std::vector<TipoRecord>& nuevos);
+
+// Carries out a plan: the bytes go to a temporary file beside the target,
+// flushed to the disk, and renamed over it; the folder is flushed after
+// every rename. An unreadable file is renamed to "<name>.bad-YYYYMMDD-HHMMSS"
+// (with "-2", "-3"... if taken), never over an earlier one. On failure the
+// previous file is left whole and `error` (if given) says why, in a buffer
+// of `tamError` bytes. Only system calls: safe in an exit handler.
+bool EjecutarGuardado(const PlanGuardado& plan, char* error = nullptr, size_t tamError = 0);
+
+// Writes the whole table to `ruta` as a save with no file there would,
+// refusing whatever is not a regular file of the player's. Creates the
+// folder when missing. Returns whether the file now holds the table.
 bool GuardarArchivoRecords(const QString& ruta, const std::vector<TipoRecord>& tabla);

@@ -28,13 +28,16 @@ bool EsNuevoRecord(const std::vector<TipoRecord>& tabla, const QString& numFicha
             guardado = &r;
             break;
         }
-    if (!guardado)
-        return false;
-    if (guardado->Tiempo.startsWith(QLatin1Char('<')))
+    return guardado && MejoraTiempo(reloj, guardado->Tiempo);
+}
+
+bool MejoraTiempo(const QString& nuevo, const QString& guardado)
+{
+    if (guardado.startsWith(QLatin1Char('<')))
         return true;
-    const auto anterior = CentesimasDeReloj(guardado->Tiempo);
+    const auto anterior = CentesimasDeReloj(guardado);
     if (!anterior)
         return true;
-    const auto nuevo = CentesimasDeReloj(reloj);
-    return nuevo && *nuevo < *anterior;
+    const auto reloj = CentesimasDeReloj(nuevo);
+    return reloj && *reloj < *anterior;
 }

@@ -12,6 +12,10 @@
 // it is not one. Hours may take more than two digits.
 std::optional<qint64> CentesimasDeReloj(const QString& reloj);
 
+// True when a new time beats a stored one: a stored time that is empty
+// ("<…") or unreadable is beaten by any time; equal is not better.
+bool MejoraTiempo(const QString& nuevo, const QString& guardado);
+
 // True when the clock text beats the time stored for the count shown. The
 // first entry whose count reads exactly like `numFichas` is the one
 // compared; a count with no entry is no record, and a stored time that is

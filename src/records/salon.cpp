@@ -6,16 +6,58 @@
 #include "window/FormPrincipal.h"
 
 #include <QCloseEvent>
+#include <QFile>
+
+#include <cstdio>
 
 void FormPrincipal::CargarRecords()
 {
     Records = CargarArchivoRecords(RutaRecords(), NumFotos);
 }
 
-void FormPrincipal::GuardarRecords()
+namespace {
+
+void Avisar(const QString& texto)
 {
-    // A failed write leaves the previous file as it was; nothing is shown.
-    GuardarArchivoRecords(RutaRecords(), Records);
+    std::fputs(("tolvin: " + texto + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool FormPrincipal::GuardarRecords()
+{
+    const QString ruta = RutaRecords();
+    const PlanGuardado plan = PlanearGuardado(ruta, Records, RecordsNuevos);
+    bool guardado = false;
+    if (!plan.escribir) {
+        if (!plan.motivo.isEmpty())
+            Avisar(QStringLiteral("%1 %2; el salón de la fama no se guarda").arg(ruta, plan.motivo));
+        // With no record of this run to keep, nothing is lost.
+        guardado = RecordsNuevos.empty();
+    } else {
+        char error[512] = "";
+        // A failed write leaves the previous file as it was.
+        guardado = EjecutarGuardado(plan, error, sizeof error);
+        if (!guardado)
+            Avisar(QStringLiteral("no se pudo guardar el salón de la fama en %1: %2")
+                       .arg(QFile::decodeName(plan.destino), QString::fromLocal8Bit(error)));
+        else if (plan.apartar)
+            Avisar(QStringLiteral("%1 no se podía leer: se ha apartado como %1.bad-… y se ha escrito el salón de "
+                                  "la fama de nuevo")
+                       .arg(QFile::decodeName(plan.destino)));
+    }
+    RecordSinGuardar = !guardado;
+    return guardado;
+}
+
+void FormPrincipal::GuardarAlTerminar()
+{
+    // A name still in its box is kept as if Enter had been pressed, which
+    // saves.
+    if (salon && salon->ConfirmarNombreAbierto())
+        return;
+    GuardarRecords();
 }
 
 bool FormPrincipal::EsNuevoRecord() const
@@ -41,6 +83,6 @@ void FormPrincipal::LBTempo_Click()
 void FormPrincipal::closeEvent(QCloseEvent* e)
 {
     // The close icon and the window manager both end here.
-    GuardarRecords();
+    GuardarAlTerminar();
     QWidget::closeEvent(e);
 }

@@ -71,7 +71,14 @@ public:
 
     // Hall of fame (records/salon.cpp)
     void CargarRecords();
-    void GuardarRecords();
+    // Saves the table merged into the file as it is now; false when a
+    // record of this run could not be kept (it is tried again next time).
+    bool GuardarRecords();
+    // The save of a game that ends: a name still being typed is stored
+    // first, as if Enter had been pressed.
+    void GuardarAlTerminar();
+    // The last save failed to keep a record of this run.
+    bool RecordSinGuardar = false;
     bool EsNuevoRecord() const;
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.

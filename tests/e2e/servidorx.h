@@ -55,6 +55,15 @@ public:
         }
     }
 
+    // The server gone at once, as when a session's display goes away.
+    void Matar()
+    {
+        if (xvfb) {
+            xvfb->kill();
+            xvfb->waitForFinished(5000);
+        }
+    }
+
     QProcessEnvironment Entorno() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -160,6 +161,52 @@ QImage TarjetaEsperada()
     return t;
 }
 
+
+constexpr int Cierres[] = {SIGTERM, SIGHUP, SIGINT};
+
+// Plays four cards on a freshly started game until the hall of fame opens
+// for the record; returns its X id, or an empty text.
+QString GanarCuatroCartas(const ServidorX& x)
+{
+    for (int i = 0; i < 6; ++i) // 16 down to 4
+        x.Clic(FlechaAbajo.center());
+    x.Clic(Jugar.center());
+    Tablero t(x, 4);
+    if (!t.Repartido())
+        return {};
+    const QImage c0 = t.Voltear(0);
+    const QImage c1 = t.Voltear(1);
+    if (c0.isNull() || c1.isNull())
+        return {};
+    if (Iguales(c0, c1)) {
+        t.Voltear(2);
+        t.Voltear(3);
+    } else {
+        if (!t.EsperarDorso(0) || !t.EsperarDorso(1))
+            return {};
+        const QImage c2 = t.Voltear(2);
+        t.Voltear(Iguales(c2, c0) ? 0 : 1);
+        t.Voltear(Iguales(c2, c0) ? 1 : 0);
+        t.Voltear(3);
+    }
+    return x.EsperarVentana(QStringLiteral("Salón de la fama"));
+}
+
+// A hall of fame of 32767 entries: counts no game has, and the four-card
+// entry, still empty, deep in it at index 20000. The last entry is named
+// "Fin".
+QByteArray TablaEnorme()
+{
+    QByteArray archivo;
+    for (int i = 0; i < 32767; ++i) {
+        if (i == 20000)
+            archivo += "4,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n";
+        else
+            archivo += "7,\"" + (i == 32766 ? QByteArray("Fin") : "N" + QByteArray::number(i)) +
+                       "\",\"00h 00m 01s 00\"\r\n";
+    }
+    return archivo;
+}
 } // namespace
 
 class TstE2E : public QObject {
@@ -525,6 +572,200 @@ private Q_SLOTS:
         QVERIFY(archivo.open(QIODevice::ReadOnly));
         QCOMPARE(archivo.readAll(),
                  QByteArray("4,\"Ana\",\"00h 00m 05s 10\"\r\n6,\"< Vac\xEDo >\",\"< Vac\xEDo >\"\r\n"));
+    }
+
+    // However the game ends while the name box shows, the record is kept
+    // with the name typed so far: by a signal, and when the X server goes
+    // away (Qt then ends the program through exit(), and no event comes).
+    void elNombreAbiertoSeGuardaAlTerminar_data()
+    {
+        QTest::addColumn<bool>("matarX");
+        QTest::newRow("SIGTERM") << false;
+        QTest::newRow("X server dies") << true;
+    }
+    void elNombreAbiertoSeGuardaAlTerminar()
+    {
+        QFETCH(bool, matarX);
+        // A server of its own: this one is killed.
+        ServidorX propio;
+        QVERIFY(propio.Arrancar());
+        auto partida = propio.ArrancarJuego();
+        QVERIFY(!propio.EsperarVentana().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), FlechaArriba) > 0; }, 10000));
+        QVERIFY(!GanarCuatroCartas(propio).isEmpty());
+        propio.Ejecutar({"xdotool", "type", "--delay", "60", "Eva"});
+        QTest::qWait(300); // xdotool has returned; the keys are in the game's queue
+        if (matarX)
+            propio.Matar();
+        else
+            QCOMPARE(::kill(pid_t(partida->processId()), SIGTERM), 0);
+        QVERIFY(partida->waitForFinished(10000));
+        if (!matarX) {
+            QCOMPARE(partida->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(partida->exitCode(), 0);
+        }
+        QFile archivo(propio.ArchivoRecords());
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QByteArray primera = archivo.readLine();
+        QVERIFY2(QRegularExpression(QStringLiteral("^4,\"Eva\",\"\\d\\dh \\d\\dm \\d\\ds \\d\\d\"\r\n$"))
+                     .match(QString::fromLatin1(primera))
+                     .hasMatch(),
+                 primera.constData());
+        QCOMPARE(archivo.readAll().count("\r\n"), 23);
+    }
+
+    // Two thousand closing signals in a burst: one save, exit status 0.
+    // Under a file size limit the save fails, which shows how many there
+    // were (one line each), and SIGXFSZ does not kill the game.
+    void unaRafagaDeSenalesGuardaUnaVez()
+    {
+        QFile archivo(x.ArchivoRecords());
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).path()));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        // Loose form, 600 bytes: written back in full it takes 1100, past
+        // the limit of 800.
+        const QByteArray antes = QByteArray("4,a,b\n").repeated(100);
+        archivo.write(antes);
+        archivo.close();
+        juego = std::make_unique<QProcess>();
+        juego->setProcessEnvironment(x.Entorno());
+        juego->setChildProcessModifier([] {
+            const rlimit limite{800, 800};
+            setrlimit(RLIMIT_FSIZE, &limite);
+        });
+        juego->start(QStringLiteral(TOLVIN_BINARIO), {});
+        QVERIFY(juego->waitForStarted());
+        QVERIFY(!x.EsperarVentana().isEmpty());
+        const auto pid = pid_t(juego->processId());
+        for (int i = 0; i < 2000; ++i)
+            ::kill(pid, Cierres[i % 3]);
+        QVERIFY(juego->waitForFinished(20000));
+        QCOMPARE(juego->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(juego->exitCode(), 0);
+        const QString errores = QString::fromLocal8Bit(juego->readAllStandardError());
+        QCOMPARE(errores.count(QStringLiteral("no se pudo guardar")), 1);
+        QVERIFY2(errores.contains(QStringLiteral("File too large")) ||
+                     errores.contains(QStringLiteral("demasiado grande")),
+                 qPrintable(errores));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), antes);
+        archivo.close();
+
+        // Without the limit the same burst writes the file once, whole.
+        Arrancar();
+        const auto otro = pid_t(juego->processId());
+        for (int i = 0; i < 2000; ++i)
+            ::kill(otro, Cierres[i % 3]);
+        QVERIFY(juego->waitForFinished(20000));
+        QCOMPARE(juego->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(juego->exitCode(), 0);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), QByteArray("4,\"a\",\"b\"\r\n").repeated(100));
+        QFile::remove(x.ArchivoRecords());
+    }
+
+    // A hall of fame of 32767 entries, with and without a window manager:
+    // the window stays on the screen, pages through every row with its
+    // arrows, closes with its icon, and in record mode shows the name box
+    // on the record's row.
+    void unSalonEnorme_data()
+    {
+        QTest::addColumn<bool>("conGestor");
+        QTest::newRow("no window manager") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void unSalonEnorme()
+    {
+        QFETCH(bool, conGestor);
+        ServidorX propio;
+        QVERIFY(propio.Arrancar());
+        std::unique_ptr<QProcess> gestor;
+        if (conGestor) {
+            if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+                QSKIP("openbox is missing: tools/dependencias.sh --pruebas installs it");
+            gestor = std::make_unique<QProcess>();
+            gestor->setProcessEnvironment(propio.Entorno());
+            gestor->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            QVERIFY(QTest::qWaitFor(
+                [&] { return propio.Ejecutar({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); },
+                10000));
+        }
+        QFile archivo(propio.ArchivoRecords());
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).path()));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(TablaEnorme());
+        archivo.close();
+
+        auto partida = propio.ArrancarJuego();
+        QVERIFY(!propio.EsperarVentana().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), FlechaArriba) > 0; }, 10000));
+        const QRect pantalla(0, 0, ServidorX::Ancho, ServidorX::Alto);
+
+        propio.Clic(Reloj.center());
+        const QString id = propio.EsperarVentana(QStringLiteral("Salón de la fama"));
+        QVERIFY(!id.isEmpty());
+        QRect salon;
+        QVERIFY(QTest::qWaitFor([&] { salon = propio.Geometria(id); return salon.height() > 218; }, 10000));
+        QVERIFY2(pantalla.contains(salon), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(salon.x()).arg(salon.y())
+                                                          .arg(salon.width()).arg(salon.height())));
+        const int alto = salon.height() * 15;
+        const QRect siguientes = EnVentana(salon, {3240, float(alto - 300), 120, 240});
+        const QRect anteriores = EnVentana(salon, {3060, float(alto - 300), 120, 240});
+        const QRect cerrar = EnVentana(salon, {3200, 20, 255, 255});
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), siguientes) > 10; }, 10000));
+        QVERIFY(NoNegros(propio.Captura(), cerrar) > 100);
+        QCOMPARE(NoNegros(propio.Captura(), anteriores), 0);
+
+        // Every page in turn up to the last, which ends with "Fin"; the
+        // window never moves or grows.
+        const int filas = (alto - 120 - 200 - 255 - 300) / 200 + 1;
+        const int paginas = (32767 + filas - 1) / filas;
+        const QImage primera = propio.Captura().copy(salon);
+        propio.Clic(siguientes.center());
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), anteriores) > 10; }, 10000));
+        QVERIFY(Diferencia(propio.Captura().copy(salon), primera) > 0);
+        propio.Ejecutar({"xdotool", "mousemove", QString::number(siguientes.center().x()),
+                         QString::number(siguientes.center().y()), "click", "--repeat",
+                         QString::number(paginas - 2), "--delay", "40", "1"},
+                        120000);
+        // On the last page only "Anteriores" is left, back at its usual
+        // place.
+        QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), anteriores) == 0; }, 20000));
+        QVERIFY(NoNegros(propio.Captura(), siguientes) > 10);
+        QCOMPARE(propio.Geometria(id), salon);
+        const int ultimas = 32767 - (paginas - 1) * filas;
+        const QRect fin = EnVentana(salon, {480, float(120 + 200 * ultimas), 1575, 255});
+        QVERIFY(Muestra(propio.Captura().copy(fin), {"Fin", QStringLiteral("N%1").arg(32765)}, Qt::AlignHCenter,
+                        AzulClaro, 8.25f));
+        propio.Clic(cerrar.center());
+        QVERIFY(QTest::qWaitFor([&] { return propio.EsperarVentana(QStringLiteral("Salón de la fama"), 0).isEmpty(); }));
+
+        // Record mode: four cards beat the empty entry at index 20000.
+        const QString record = GanarCuatroCartas(propio);
+        QVERIFY(!record.isEmpty());
+        QRect r;
+        QVERIFY(QTest::qWaitFor([&] { r = propio.Geometria(record); return r.height() > 218; }, 10000));
+        QVERIFY(pantalla.contains(r));
+        propio.Ejecutar({"xdotool", "type", "--delay", "60", "Ada"});
+        propio.Ejecutar({"xdotool", "key", "Return"});
+        const int fila = 20000 % filas + 1;
+        const QRect nombre = EnVentana(r, {480, float(120 + 200 * fila), 1575, 255});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Muestra(propio.Captura().copy(nombre), {"Ada", "< Vacío >", "Anónimo"}, Qt::AlignHCenter,
+                                 Blanco, 8.25f); },
+            10000));
+        propio.Clic(EnVentana(r, {3200, 20, 255, 255}).center());
+        QVERIFY(QTest::qWaitFor([&] { return propio.EsperarVentana(QStringLiteral("Salón de la fama"), 0).isEmpty(); }));
+        propio.Clic(Cerrar.center());
+        QVERIFY(partida->waitForFinished(10000));
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lineas = archivo.readAll().split('\n');
+        QCOMPARE(lineas.size(), 32768);
+        QVERIFY2(lineas[20000].startsWith("4,\"Ada\",\""), lineas[20000].constData());
+        if (gestor) {
+            gestor->terminate();
+            gestor->waitForFinished(5000);
+        }
     }
 
     // Manual turn-back with real clicks: a card of the waiting pair is
