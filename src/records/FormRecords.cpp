@@ -156,6 +156,10 @@ void FormRecords::CrearControles()
         ImFlechas[i]->setPicture(CargarDibujo(QString::fromLatin1(flechas[i].first)));
         ImFlechas[i]->setToolTip(QString::fromUtf8(flechas[i].second));
         ImFlechas[i]->setCursor(mano);
+        // A table too tall for two pages is leafed through with quick
+        // clicks; each one turns a page, as each press counts on the count
+        // arrows.
+        ImFlechas[i]->CadaPulsacionCuenta = true;
         connect(ImFlechas[i], &Imagen::Click, this, [this, i] { ImFlechas_Click(static_cast<int16_t>(i)); });
     }
     ImFlechas[0]->hide();
