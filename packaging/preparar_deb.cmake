@@ -37,10 +37,3 @@ foreach(clave Exec TryExec)
 endforeach()
 file(WRITE "${escritorio}" "${texto}")
 
-# Not file(INSTALL): cpack stages with DESTDIR set, which file(INSTALL) would
-# prepend to this path a second time.
-file(MAKE_DIRECTORY "${prefijo}/share/lintian/overrides")
-file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/tolvin.lintian-overrides"
-  "${prefijo}/share/lintian/overrides/tolvin")
-file(CHMOD "${prefijo}/share/lintian/overrides/tolvin"
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -45,9 +45,7 @@ comunes=(
   share/man/man6/tolvin.6.gz
 )
 lista_esperada=$(printf '%s\n' "${comunes[@]}" bin/tolvin | sort)
-# The package also tells lintian about a false positive (see
-# packaging/tolvin.lintian-overrides).
-lista_deb=$(printf '%s\n' "${comunes[@]}" games/tolvin share/lintian/overrides/tolvin | sort)
+lista_deb=$(printf '%s\n' "${comunes[@]}" games/tolvin | sort)
 
 # Whether a desktop entry's command (Exec or TryExec) names an executable file
 # under ROOT for a user whose PATH is PATH_LIST; field codes such as %U and
@@ -190,9 +188,9 @@ $(cat "$tmp/lintian.log")"
     grep -q GNU_RELRO <<<"$segmentos" || falla "the game has no RELRO segment"
     grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dinamica" || falla "the game is not linked with bind-now"
     grep -q __stack_chk_fail <<<"$simbolos" || falla "the game has no stack protector"
-    # Fortify leaves no mark when every guarded call is proven safe at compile
-    # time, which is why lintian's fortify tag is overridden; the commands
-    # that compiled the game show it instead: the last word on
+    grep -Eq '__[a-z_]+_chk@' <<<"$simbolos" || falla "the game calls no fortified function"
+    # A fortified call shows only where the compiler could not prove it safe,
+    # so the commands that compiled the game are read too: the last word on
     # _FORTIFY_SOURCE must define it, in every file of the game.
     comandos=$construccion/compile_commands.json
     if [[ ! -f $comandos ]]; then
