@@ -171,6 +171,8 @@ void Partida::ReiniciarPartida()
     detenido = true;
     terminada = false;
     acumulado = nanoseconds{0};
+    if (relojEnMarcha)
+        desde = fuente();
     ticsVoltear = 0;
     fichaVolver2 = -1;
     fichaVolver1 = -1;

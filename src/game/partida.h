@@ -79,6 +79,10 @@ public:
     bool AbrirEditor();
     bool CerrarEditor();
 
+    // The counters of one game back to a fresh start. Stop calls it; alone
+    // it touches no card, no timer, no caption and not FichaAnterior.
+    void ReiniciarPartida();
+
     // State.
     Estado EstadoActual() const;
     Visibles VisiblesAhora() const;
@@ -114,7 +118,6 @@ private:
     void Jugar();
     void Pausar();
     void Detener();
-    void ReiniciarPartida();
     void Repartir(int16_t n);
     void AsignarFotos();
     void AsignarFotosAsociadas();

@@ -34,7 +34,7 @@ void FormPrincipal::LBTempo_Click()
 {
     FormRecords& ventana = Salon();
     ventana.EsRecord = false;
-    if (Detenido && !Pausado)
+    if (juego.Detenido() && !juego.Pausado())
         ventana.Mostrar();
 }
 
