@@ -12,6 +12,30 @@
 #include <map>
 #include <memory>
 
+// Two left clicks at the middle of a control, as the X server delivers them
+// to the application: press, release, press, release, the second press
+// `separacion` ms after the first. Qt itself decides whether the pair is a
+// double click, by its double-click interval, exactly as for a real mouse.
+inline void DosClics(QWidget* control, int separacion, Qt::KeyboardModifiers teclas = Qt::NoModifier)
+{
+    // Each gesture starts well after the last one, so that no two gestures
+    // ever join into one double click.
+    static int reloj = 1 << 20;
+    reloj += 100000;
+    QWindow* ventana = control->window()->windowHandle();
+    const QPoint centro = control->rect().center();
+    const QPoint local = control->mapTo(control->window(), centro);
+    const QPoint global = control->mapToGlobal(centro);
+    for (int t : {reloj, reloj + separacion}) {
+        qt_handleMouseEvent(ventana, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, teclas, t);
+        qt_handleMouseEvent(ventana, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, teclas,
+                            t + 30);
+    }
+}
+// Well within Qt's double-click interval, and well beyond it.
+inline constexpr int Rapido = 120;
+inline constexpr int Lento = 2000;
+
 struct Mesa {
     explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
         : fotos(std::move(catalogo))

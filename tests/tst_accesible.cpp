@@ -2,14 +2,24 @@
 // roles, states, the press action and the notices of change.
 #include "formulario.h"
 
+#include "records/FormRecords.h"
 #include "window/accesibilidad.h"
 #include "window/accesible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -73,6 +83,98 @@ QObject* Control(FormPrincipal& f, const QString& nombre)
     return controles.at(nombre);
 }
 
+bool OfrecePulsar(QObject* o)
+{
+    QAccessibleActionInterface* accion = Interfaz(o)->actionInterface();
+    return accion && accion->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+// Everything a press could change, in words: the game's state, the clock
+// (unless it runs), the count, the editor, the hall of fame and its table,
+// and how many modal windows opened that no one asked for.
+QString Instantanea(FormPrincipal& f, int modalesDeMas)
+{
+    QStringList e;
+    e << (f.Detenido ? "detenido" : f.Pausado ? "pausado" : "en juego") << QString::number(f.NumFichas())
+      << QString::number(f.Levantadas) << QString::number(f.Parejas) << QString::number(f.FichaVolver1)
+      << (f.VolteoManual ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
+      << f.LBNum->Caption() << (f.TB()->isVisible() ? "editor abierto" : "") << (f.isVisible() ? "" : "oculta");
+    for (int i = 1; i <= f.NumFichas(); ++i)
+        e << QString::number(f.Shficha[i]->BackColor(), 16);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.ImUpDown[0],
+                                                      f.ImAcercade, f.LBPausado, f.LBVoltear})
+        e << (w->isVisible() ? "1" : "0");
+    FormRecords& salon = f.Salon();
+    e << QString::number(salon.Filas()) << QString::number(salon.FilaRecord)
+      << (salon.isVisible() ? "salón abierto" : "") << (salon.TB && salon.TB->isVisible() ? "nombre" : "");
+    for (int k = 1; k <= salon.Filas(); ++k)
+        e << salon.LBNom[k]->Caption() + "/" + salon.LBTie[k]->Caption();
+    for (const TipoRecord& r : Records)
+        e << QString("%1:%2:%3").arg(r.NumFichas).arg(r.Nombre, r.Tiempo);
+    e << QString("modales de más: %1").arg(modalesDeMas);
+    return e.join(' ');
+}
+
+// Every pressable control of the game's windows that exists now.
+std::vector<std::pair<QString, QWidget*>> Pulsables(FormPrincipal& f)
+{
+    std::vector<std::pair<QString, QWidget*>> c{
+        {"Jugar", f.ImMenu[0]},       {"Pausar Juego", f.ImMenu[1]}, {"Detener Juego", f.ImMenu[2]},
+        {"Cerrar", f.ImCerrar},       {"Acerca de", f.ImAcercade},   {"Más cartas", f.ImUpDown[0]},
+        {"Menos cartas", f.ImUpDown[1]}, {"LBNum", f.LBNum},           {"LBTempo", f.LBTempo},
+        {"siguiente", f.LBVoltear},
+    };
+    for (int i = 1; i <= f.NumFichas(); ++i)
+        c.emplace_back(QString("carta %1").arg(i), f.ImFicha[i]);
+    FormRecords& salon = f.Salon();
+    if (salon.TB) {
+        c.emplace_back("salón: Cerrar", salon.ImCerrar);
+        c.emplace_back("salón: Anteriores", salon.ImFlechas[0]);
+        c.emplace_back("salón: Siguientes", salon.ImFlechas[1]);
+        for (int k = 1; k <= salon.Filas(); ++k)
+            c.emplace_back(QString("salón: fila %1").arg(k), salon.LBNum[k]);
+    }
+    return c;
+}
+
+// Ends the whole test run with a message when what it guards has not
+// finished within the bound: a query that never returns cannot fail a check.
+class Vigia {
+public:
+    Vigia(std::chrono::seconds limite, QString que)
+        : hilo([this, limite, que = que.toStdString()] {
+            std::unique_lock<std::mutex> cerrojo(m);
+            if (!cv.wait_for(cerrojo, limite, [this] { return terminado; })) {
+                std::fprintf(stderr, "FATAL: no answer within %lld s: %s\n", static_cast<long long>(limite.count()),
+                             que.c_str());
+                std::abort();
+            }
+        })
+    {
+    }
+    ~Vigia()
+    {
+        {
+            std::lock_guard<std::mutex> cerrojo(m);
+            terminado = true;
+        }
+        cv.notify_one();
+        hilo.join();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool terminado = false;
+    std::thread hilo;
+};
+
+const char* NombreLimite(QAccessible::TextBoundaryType t)
+{
+    static const char* nombres[] = {"char", "word", "sentence", "paragraph", "line", "none"};
+    return nombres[t];
+}
+
 // A window of the game's own, as the hall of fame is: rows of labels.
 class FormFilas : public QWidget {
     Q_OBJECT
@@ -126,11 +228,10 @@ private Q_SLOTS:
         QCOMPARE(i->text(QAccessible::Name), nombre);
         QCOMPARE(i->role(), rol);
         QCOMPARE(!i->state().invisible, visible);
-        // Buttons, and only buttons among pictures and labels, can be pressed.
-        if (qobject_cast<Imagen*>(i->object()) || qobject_cast<Etiqueta*>(i->object())) {
-            const QStringList acciones = i->actionInterface() ? i->actionInterface()->actionNames() : QStringList();
-            QCOMPARE(acciones.contains(QAccessibleActionInterface::pressAction()), rol == QAccessible::Button);
-        }
+        // Buttons, and only buttons among pictures and labels, can be
+        // pressed, and only while they are shown.
+        if (qobject_cast<Imagen*>(i->object()) || qobject_cast<Etiqueta*>(i->object()))
+            QCOMPARE(OfrecePulsar(i->object()), rol == QAccessible::Button && visible);
     }
 
     // Pressing Play deals; the cards are buttons of the window, their frames
@@ -417,11 +518,142 @@ private Q_SLOTS:
         fila = 18;
         QCOMPARE(Nombre(w), QStringLiteral("18 cartas, Anónimo, 00h 00m 00s 00"));
         QCOMPARE(Interfaz(w)->role(), rol);
+        // Nothing can be pressed before its window shows.
+        QVERIFY(!Pulsar(w));
+        ventana.show();
         QCOMPARE(Pulsar(w), !senal.isEmpty());
         QCOMPARE(recibidas.join(' '), senal);
-        // A hidden control is there, but invisible.
+        // A hidden control is there, but invisible, and cannot be pressed.
         w->hide();
         QVERIFY(Interfaz(w)->state().invisible);
+        QVERIFY(!Pulsar(w));
+        recibidas.clear();
+        Interfaz(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        QCOMPARE(recibidas.join(' '), QString());
+    }
+
+    // A press acts only where a click could reach: on a control that is shown,
+    // in a window no modal window blocks. Every other control offers no
+    // action, and a press sent to it anyway changes nothing.
+    void pulsarSoloLoQueSePuedeAlcanzar_data()
+    {
+        QTest::addColumn<QString>("estado");
+        for (const char* e : {"detenido", "repartido", "jugando", "pausado", "terminado", "siguiente", "editor",
+                              "salón", "salón, página 2", "récord de 28 cartas", "récord guardado", "acerca de"})
+            QTest::newRow(e) << QString(e);
+    }
+    void pulsarSoloLoQueSePuedeAlcanzar()
+    {
+        QFETCH(QString, estado);
+        Mesa m;
+        FormPrincipal& f = *m;
+        // The hall of fame opens for 28 cards only.
+        Records[12].Tiempo = Vacio;
+
+        // Each modal window that opens without being asked for is counted
+        // and closed, so that a wrong press cannot hang the test.
+        QWidget* esperada = nullptr;
+        int modalesDeMas = 0;
+        QTimer guardia;
+        connect(&guardia, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != esperada) {
+                ++modalesDeMas;
+                modal->close();
+            }
+        });
+
+        QStringList fallos;
+        int alcanzables = 0, fuera = 0;
+        const auto comprobar = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            esperada = modal;
+            guardia.start(0);
+            for (const auto& [nombre, w] : Pulsables(f)) {
+                const bool alcanzable = w->isVisible() && (!modal || w->window() == modal);
+                if (OfrecePulsar(w) != alcanzable)
+                    fallos << nombre + (alcanzable ? ": offers no press" : ": offers a press");
+                if (alcanzable) {
+                    ++alcanzables;
+                    continue;
+                }
+                ++fuera;
+                const QString antes = Instantanea(f, modalesDeMas);
+                Interfaz(w)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QCoreApplication::processEvents();
+                const QString despues = Instantanea(f, modalesDeMas);
+                if (despues != antes)
+                    fallos << nombre + ": " + antes + " -> " + despues;
+            }
+            guardia.stop();
+            esperada = nullptr;
+            if (modal && estado == "récord guardado") {
+                // The name box was confirmed before: Enter stored the name on
+                // the row of 28 cards, and on no other.
+                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                    fallos << "the record went elsewhere";
+            } else if (modal && estado.startsWith("récord")) {
+                // The name still goes to the row of 28 cards.
+                auto* salon = qobject_cast<FormRecords*>(modal);
+                QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
+                QTest::keyClick(salon->TB, Qt::Key_Return);
+                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                    fallos << "the record went elsewhere";
+            }
+            if (auto* salon = qobject_cast<FormRecords*>(modal)) {
+                salon->TB->hide();
+                salon->ImCerrar_Click();
+            } else if (modal) {
+                modal->close();
+            }
+        };
+
+        if (estado == "detenido" || estado == "editor") {
+            if (estado == "editor")
+                f.LBNum_DblClick();
+            comprobar();
+        } else if (estado.startsWith("salón")) {
+            QTimer::singleShot(0, [&] {
+                if (estado.endsWith("2"))
+                    f.Salon().ImFlechas_Click(1);
+                comprobar();
+            });
+            f.LBTempo_Click();
+        } else if (estado == "acerca de") {
+            QTimer::singleShot(0, comprobar);
+            f.ImAcercade_Click();
+        } else if (estado.startsWith("récord")) {
+            m.Jugar(28);
+            f.ImFicha_Click(1);
+            f.TmrTempo_Timer();
+            QTimer::singleShot(0, [&] {
+                if (estado == "récord guardado") {
+                    auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+                    QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
+                    QTest::keyClick(salon->TB, Qt::Key_Return);
+                }
+                comprobar();
+            });
+            m.Resolver();
+        } else {
+            m.Jugar(estado == "terminado" ? 4 : 16, estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
+            if (estado != "repartido")
+                f.ImFicha_Click(1);
+            if (estado == "siguiente")
+                f.ImFicha_Click(int16_t(m.NoPareja(1)));
+            if (estado == "pausado")
+                f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+            if (estado == "terminado")
+                m.Resolver();
+            comprobar();
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join('\n')));
+        // Both sides were tried; the about window has no buttons of its own.
+        QCOMPARE(alcanzables > 0, estado != "acerca de");
+        QVERIFY(fuera > 0);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // Rows 200 twips apart and 255 high overlap; each is still read as a
@@ -445,6 +677,179 @@ private Q_SLOTS:
         for (int k = 0; k < i->childCount(); ++k)
             orden << i->child(k)->text(QAccessible::Name);
         QCOMPARE(orden, QStringList({"0,120", "0,480", "0,1920", "1,120", "1,480", "1,1920", "2,120", "2,480", "2,1920"}));
+    }
+
+    // Every text query a screen reader can make on the name box and the
+    // count editor answers, and answers with a piece of the text around the
+    // offset. A query that does not return ends the run through the watchdog.
+    void consultasDeTexto_data()
+    {
+        QTest::addColumn<bool>("nombre");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("name box, proposed name") << true << "Anónimo";
+        QTest::newRow("name box, empty") << true << "";
+        QTest::newRow("name box, accents") << true << "José Ñandú";
+        QTest::newRow("name box, combining accent") << true << QString("Jose\u0301 Mari\u0301a");
+        QTest::newRow("name box, commas and spaces") << true << "Ana,  Luis. Eva";
+        QTest::newRow("name box, one letter") << true << "é";
+        QTest::newRow("count editor, 8") << false << "8";
+        QTest::newRow("count editor, 16") << false << "16";
+        QTest::newRow("count editor, empty") << false << "";
+    }
+    void consultasDeTexto()
+    {
+        QFETCH(bool, nombre);
+        QFETCH(QString, texto);
+        Mesa m;
+        QLineEdit* caja = m->TB();
+        if (nombre) {
+            FormRecords& salon = m->Salon();
+            salon.EsRecord = true;
+            salon.NumRecord = 16;
+            salon.Form_Load();
+            salon.show();
+            caja = salon.TB;
+            QCOMPARE(caja->text(), QStringLiteral("Anónimo"));
+        } else {
+            m->LBNum_DblClick();
+        }
+        QVERIFY(caja->isVisible());
+        caja->setText(texto);
+        caja->setFocus();
+        QAccessibleTextInterface* t = Interfaz(caja)->textInterface();
+        QVERIFY(t);
+        QCOMPARE(t->characterCount(), int(texto.size()));
+        const int n = int(texto.size());
+        for (int tipo = QAccessible::CharBoundary; tipo <= QAccessible::NoBoundary; ++tipo)
+            for (int lado : {-1, 0, 1})
+                for (int offset = -1; offset <= n + 1; ++offset) {
+                    const auto limite = QAccessible::TextBoundaryType(tipo);
+                    const QString consulta = QString("%1 %2 offset %3 of \"%4\"")
+                                                 .arg(lado < 0 ? "before" : lado > 0 ? "after" : "at")
+                                                 .arg(NombreLimite(limite))
+                                                 .arg(offset)
+                                                 .arg(texto);
+                    int inicio = -2, fin = -2;
+                    QString trozo;
+                    {
+                        Vigia vigia(std::chrono::seconds(20), consulta);
+                        trozo = lado < 0   ? t->textBeforeOffset(offset, limite, &inicio, &fin)
+                                : lado > 0 ? t->textAfterOffset(offset, limite, &inicio, &fin)
+                                           : t->textAtOffset(offset, limite, &inicio, &fin);
+                    }
+                    const QByteArray donde = consulta.toUtf8();
+                    if (inicio == -1) {
+                        QVERIFY2(fin == -1 && trozo.isEmpty(), donde);
+                        // Inside the text there is always a piece at the offset.
+                        QVERIFY2(lado != 0 || offset < 0 || offset > n, donde);
+                        continue;
+                    }
+                    QVERIFY2(0 <= inicio && inicio <= fin && fin <= n, donde);
+                    QCOMPARE(trozo, texto.mid(inicio, fin - inicio));
+                    if (lado == 0 && offset < n)
+                        QVERIFY2(inicio <= offset && offset < fin, donde);
+                    if (lado < 0)
+                        QVERIFY2(fin <= offset && inicio < fin, donde);
+                    if (lado > 0)
+                        QVERIFY2(inicio > offset && inicio < fin, donde);
+                }
+        // The piece at the end of the proposed name, as a screen reader asks for it.
+        if (texto == "Anónimo") {
+            int inicio = -2, fin = -2;
+            QCOMPARE(t->textAtOffset(7, QAccessible::WordBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+            QCOMPARE(t->textAtOffset(7, QAccessible::LineBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+            QCOMPARE(t->textAtOffset(-2, QAccessible::WordBoundary, &inicio, &fin), QStringLiteral("Anónimo"));
+        }
+    }
+
+    // The pieces themselves, against what a reader expects to hear.
+    void tramos_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("lado");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("trozo");
+        QTest::addColumn<int>("inicio");
+        const int c = QAccessible::CharBoundary, w = QAccessible::WordBoundary, l = QAccessible::LineBoundary;
+        const int s = QAccessible::SentenceBoundary;
+        const QString anonimo = "Anónimo";
+        QTest::newRow("word at the end of the proposed name") << anonimo << w << 0 << 7 << anonimo << 0;
+        QTest::newRow("sentence at the end") << anonimo << s << 0 << 7 << anonimo << 0;
+        QTest::newRow("line at the end") << anonimo << l << 0 << 7 << anonimo << 0;
+        QTest::newRow("character at the end is empty") << anonimo << c << 0 << 7 << "" << 7;
+        QTest::newRow("character before the end") << anonimo << c << -1 << 7 << "o" << 6;
+        QTest::newRow("accented character") << anonimo << c << 0 << 2 << "ó" << 2;
+        QTest::newRow("nothing after the last word") << anonimo << w << 1 << 3 << "" << -1;
+        QTest::newRow("nothing before the first word") << anonimo << w << -1 << 0 << "" << -1;
+        QTest::newRow("offset -1") << anonimo << w << 0 << -1 << "" << -1;
+        QTest::newRow("offset past the end") << anonimo << w << 0 << 8 << "" << -1;
+        QTest::newRow("combining accent is one character") << QString("Jose\u0301") << c << 0 << 3
+                                                           << QString("e\u0301") << 3;
+        QTest::newRow("combining accent inside the word") << QString("Jose\u0301") << w << 0 << 5
+                                                          << QString("Jose\u0301") << 0;
+        QTest::newRow("word") << "Ana, Luis" << w << 0 << 6 << "Luis" << 5;
+        QTest::newRow("the gap between words") << "Ana, Luis" << w << 0 << 3 << ", " << 3;
+        QTest::newRow("word before") << "Ana, Luis" << w << -1 << 6 << ", " << 3;
+        QTest::newRow("word after") << "Ana, Luis" << w << 1 << 0 << ", " << 3;
+        QTest::newRow("line is the whole box") << "Ana, Luis" << l << 0 << 4 << "Ana, Luis" << 0;
+        QTest::newRow("no line before") << "Ana, Luis" << l << -1 << 4 << "" << -1;
+        QTest::newRow("empty box") << "" << w << 0 << 0 << "" << 0;
+        QTest::newRow("empty box, character") << "" << c << 0 << 0 << "" << 0;
+    }
+    void tramos()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, tipo);
+        QFETCH(int, lado);
+        QFETCH(int, offset);
+        QFETCH(QString, trozo);
+        QFETCH(int, inicio);
+        const Tramo t = TramoDeTexto(texto, offset, QAccessible::TextBoundaryType(tipo), lado);
+        QCOMPARE(t.inicio, inicio);
+        QCOMPARE(t.fin, inicio < 0 ? -1 : inicio + int(trozo.size()));
+    }
+
+    // The boxes are text boxes to a screen reader: their name, their text,
+    // the selection of the proposed name, and edits that pass the box's rules.
+    void cajasDeTexto()
+    {
+        Mesa m;
+        FormRecords& salon = m->Salon();
+        salon.EsRecord = true;
+        salon.NumRecord = 16;
+        salon.Form_Load();
+        salon.show();
+        QAccessibleInterface* i = Interfaz(salon.TB);
+        QCOMPARE(i->role(), QAccessible::EditableText);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Nombre"));
+        QCOMPARE(i->text(QAccessible::Value), QStringLiteral("Anónimo"));
+        QVERIFY(i->state().editable);
+        QAccessibleTextInterface* t = i->textInterface();
+        QCOMPARE(t->selectionCount(), 1);
+        int inicio = -2, fin = -2;
+        t->selection(0, &inicio, &fin);
+        QCOMPARE(inicio, 0);
+        QCOMPARE(fin, 7);
+        QCOMPARE(t->text(1, 3), QStringLiteral("nó"));
+        QVERIFY(t->characterRect(2).isValid());
+        QCOMPARE(t->characterRect(7), QRect());
+
+        QAccessibleEditableTextInterface* e = i->editableTextInterface();
+        QVERIFY(e);
+        e->replaceText(0, 7, QStringLiteral("Eva"));
+        QCOMPARE(salon.TB->text(), QStringLiteral("Eva"));
+        // A name the file could not keep is refused, as when typed.
+        e->insertText(3, QStringLiteral("\""));
+        QCOMPARE(salon.TB->text(), QStringLiteral("Eva"));
+
+        // The count editor keeps its three characters.
+        m->LBNum_DblClick();
+        QAccessibleEditableTextInterface* numero = Interfaz(m->TB())->editableTextInterface();
+        numero->insertText(0, QStringLiteral("1234"));
+        QCOMPARE(m->TB()->text(), QString());
+        numero->insertText(0, QStringLiteral("12"));
+        QCOMPARE(m->TB()->text(), QStringLiteral("12"));
     }
 
     void nombre_fila_record_data()

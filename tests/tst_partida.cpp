@@ -1,6 +1,8 @@
 #include "formulario.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -36,6 +38,23 @@ FormFotos CatalogoAsociado()
         c.Image1.push_back(Foto::DeImagen(im, tags[n]));
     }
     return c;
+}
+
+// What the player sees of the game, in words: its state, the mode, the
+// cards up in this turn, a pair waiting, the count.
+QString Estado(const FormPrincipal& f)
+{
+    QString e = f.Detenido ? "detenido"
+                : f.Pausado ? "pausado"
+                : f.NumFichas() > 0 && f.Parejas == f.NumFichas() / 2 ? "terminado"
+                : f.TmrTempo->isActive() ? "jugando"
+                                         : "repartido";
+    if (f.VolteoManual)
+        e += " manual";
+    e += QString(" levantadas=%1").arg(f.Levantadas);
+    if (f.FichaVolver1 != -1)
+        e += " espera";
+    return e + " n=" + f.LBNum->Caption();
 }
 
 } // namespace
@@ -702,6 +721,97 @@ private Q_SLOTS:
         QTest::mouseRelease(f.ImUpDown[1], Qt::LeftButton, {}, QPoint(-5, -5));
         QVERIFY(!f.tmrFlechas->isActive());
         QCOMPARE(f.LBNum->Caption(), QString("18"));
+    }
+
+    // Two clicks on a picture, quick enough to be a double click or not. A
+    // double click is press, release, click, release: one press. The arrows
+    // alone count every press.
+    void dobleClicEnLasImagenes_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("rapido");
+        QTest::addColumn<QString>("despues");
+        const auto filas = [](const char* nombre, const char* estado, const char* control, const char* doble,
+                              const char* dos) {
+            QTest::addRow("%s, double click", nombre) << estado << control << true << doble;
+            QTest::addRow("%s, two clicks", nombre) << estado << control << false << dos;
+        };
+        filas("Play, stopped", "detenido", "ImMenu(0)", "repartido levantadas=0 n=16", "pausado levantadas=0 n=16");
+        filas("Play with Shift, stopped", "detenido", "ImMenu(0)+Shift", "repartido manual levantadas=0 n=16",
+              "pausado levantadas=0 n=16");
+        filas("Pause, dealt", "repartido", "ImMenu(1)", "pausado levantadas=0 n=16", "jugando levantadas=0 n=16");
+        filas("Pause, running", "jugando", "ImMenu(1)", "pausado levantadas=1 n=16", "jugando levantadas=1 n=16");
+        filas("Play, paused", "pausado", "ImMenu(0)", "jugando levantadas=1 n=16", "pausado levantadas=1 n=16");
+        filas("Stop, running", "jugando", "ImMenu(2)", "detenido levantadas=0 n=16", "detenido levantadas=0 n=16");
+        filas("Stop, paused", "pausado", "ImMenu(2)", "detenido levantadas=0 n=16", "detenido levantadas=0 n=16");
+        filas("Stop, finished", "terminado", "ImMenu(2)", "detenido levantadas=0 n=16", "detenido levantadas=0 n=16");
+        filas("first card", "repartido", "carta 1", "jugando levantadas=1 n=16", "jugando levantadas=1 n=16");
+        filas("second card of a failed pair, manual", "manual, una carta", "otra carta",
+              "jugando manual levantadas=0 espera n=16", "jugando manual levantadas=1 espera n=16");
+        filas("second card of a failed pair, automatic", "una carta", "otra carta",
+              "jugando levantadas=0 espera n=16", "jugando levantadas=0 espera n=16");
+        filas("second card of a pair", "una carta", "su pareja", "jugando levantadas=0 n=16",
+              "jugando levantadas=0 n=16");
+        filas("up arrow", "detenido", "ImUpDown(0)", "detenido levantadas=0 n=20", "detenido levantadas=0 n=20");
+        filas("down arrow", "detenido", "ImUpDown(1)", "detenido levantadas=0 n=12", "detenido levantadas=0 n=12");
+        filas("about icon", "detenido", "ImAcercade", "detenido levantadas=0 n=16 acercade=1",
+              "detenido levantadas=0 n=16 acercade=2");
+    }
+    void dobleClicEnLasImagenes()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, control);
+        QFETCH(bool, rapido);
+        QFETCH(QString, despues);
+        Mesa m;
+        FormPrincipal& f = *m;
+        f.LBNum->setCaption("16");
+        if (estado != "detenido")
+            m.Jugar(16, estado.startsWith("manual") ? Qt::ShiftModifier : Qt::NoModifier);
+        if (estado == "jugando" || estado == "pausado" || estado.endsWith("una carta"))
+            f.ImFicha_Click(1);
+        if (estado == "pausado")
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        if (estado == "terminado")
+            m.Resolver();
+
+        const std::map<QString, QWidget*> controles{
+            {"ImMenu(0)", f.ImMenu[0]},     {"ImMenu(0)+Shift", f.ImMenu[0]}, {"ImMenu(1)", f.ImMenu[1]},
+            {"ImMenu(2)", f.ImMenu[2]},     {"ImUpDown(0)", f.ImUpDown[0]},   {"ImUpDown(1)", f.ImUpDown[1]},
+            {"ImAcercade", f.ImAcercade},   {"carta 1", f.ImFicha[1]},
+            {"otra carta", f.NumFichas() ? f.ImFicha[m.NoPareja(1)] : nullptr},
+            {"su pareja", f.NumFichas() ? f.ImFicha[m.Pareja(1)] : nullptr},
+        };
+        QWidget* w = controles.at(control);
+        QVERIFY(w->isVisible());
+
+        // The about window is modal; each opening is counted and closed.
+        int acercade = 0;
+        QTimer cerrar;
+        QObject::connect(&cerrar, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++acercade;
+                modal->close();
+            }
+        });
+        if (control == "ImAcercade")
+            cerrar.start(0);
+
+        DosClics(w, rapido ? Rapido : Lento, control.endsWith("+Shift") ? Qt::ShiftModifier : Qt::NoModifier);
+        QString visto = Estado(f);
+        if (control == "ImAcercade")
+            visto += QString(" acercade=%1").arg(acercade);
+        QCOMPARE(visto, despues);
+        // Whatever the gesture, no auto-repeat is left running.
+        QVERIFY(!f.tmrFlechas->isActive());
+        if (estado.startsWith("manual") && rapido) {
+            // "siguiente" turns back both cards of the pair.
+            const int otra = m.NoPareja(1);
+            f.LBVoltear_Click();
+            QVERIFY(BocaAbajo(f, 1));
+            QVERIFY(BocaAbajo(f, otra));
+        }
     }
 
     void editor()

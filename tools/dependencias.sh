@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are still missing: those to build and play
 # the game, with --pruebas also those the test suite needs (an X server and
-# tools to drive the game, and the validators and Debian tools of the
+# tools to drive the game, the accessibility bus and its Python bindings that
+# a screen reader's queries go through, and the validators and Debian tools of the
 # packaging test: cpack -G DEB needs dpkg-shlibdeps and file), and with --fuzz
 # the compiler and runtime of the fuzz target.
 set -euo pipefail
@@ -9,6 +10,7 @@ set -euo pipefail
 paquetes=(cmake ninja-build g++ qt6-base-dev fonts-liberation)
 case ${1:-} in
   --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils openbox
+                        at-spi2-core dbus-x11 python3-pyatspi
                         desktop-file-utils appstream dpkg-dev file) ;;
   --fuzz) paquetes+=(clang libclang-rt-14-dev) ;;
 esac

@@ -84,6 +84,10 @@ void FormPrincipal::CrearControles()
     ImUpDown.resize(2);
     ImUpDown[1] = NuevaImagen(FrScore, {0, 240, 240, 120}, QStringLiteral(":/iconos/flecha_abajo.png"), {}, Mano, true);
     ImUpDown[0] = NuevaImagen(FrScore, {0, 120, 240, 120}, QStringLiteral(":/iconos/flecha_arriba.png"), {}, Mano, true);
+    // A quick double click on an arrow is two steps, as a player counting
+    // presses expects.
+    for (Imagen* flecha : ImUpDown)
+        flecha->CadaPulsacionCuenta = true;
     LBNumTit = NuevaEtiqueta(FrScore, {220, 120, 495, 255}, QStringLiteral("Nº ="), true);
     LBNumTit->setAlignment(Qt::AlignHCenter);
     LBNum = NuevaEtiqueta(FrScore, {700, 120, 375, 255}, QStringLiteral("16"), true);

@@ -6,9 +6,13 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTextBoundaryFinder>
+#include <QValidator>
 
 #include <algorithm>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -41,7 +45,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (control->AccionAccesible == Accion::Ninguna)
+        if (control->AccionAccesible == Accion::Ninguna || !control->Alcanzable())
             return {};
         return {pressAction()};
     }
@@ -130,8 +134,184 @@ private:
     }
 };
 
+// A text box: its name, its text and the text queries of a screen reader.
+// Qt's own interface for line edits (6.4) never returns from a word or
+// sentence query at the end of the text, which is where the cursor of a
+// proposed name stands; this one answers every query from TramoDeTexto.
+// Edits from assistive technology pass the box's validator and length
+// limit, as typing does.
+class InterfazCaja : public QAccessibleWidget,
+                     public QAccessibleTextInterface,
+                     public QAccessibleEditableTextInterface {
+public:
+    explicit InterfazCaja(QLineEdit* caja)
+        : QAccessibleWidget(caja, QAccessible::EditableText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State estado = QAccessibleWidget::state();
+        estado.editable = !Caja()->isReadOnly();
+        estado.selectableText = true;
+        estado.focusable = true;
+        return estado;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return Caja()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& texto) override
+    {
+        if (t == QAccessible::Value)
+            Cambiar(texto);
+        else
+            QAccessibleWidget::setText(t, texto);
+    }
+
+    void selection(int indice, int* inicio, int* fin) const override
+    {
+        *inicio = *fin = 0;
+        if (indice != 0 || !Caja()->hasSelectedText())
+            return;
+        *inicio = Caja()->selectionStart();
+        *fin = Caja()->selectionEnd();
+    }
+    int selectionCount() const override { return Caja()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int inicio, int fin) override { setSelection(0, inicio, fin); }
+    void removeSelection(int indice) override
+    {
+        if (indice == 0)
+            Caja()->deselect();
+    }
+    void setSelection(int indice, int inicio, int fin) override
+    {
+        if (indice != 0)
+            return;
+        inicio = Acotar(inicio);
+        fin = Acotar(fin);
+        Caja()->setSelection(inicio, fin - inicio);
+    }
+
+    int cursorPosition() const override { return Caja()->cursorPosition(); }
+    void setCursorPosition(int posicion) override { Caja()->setCursorPosition(Acotar(posicion)); }
+
+    QString text(int inicio, int fin) const override
+    {
+        inicio = Acotar(inicio);
+        fin = Acotar(fin);
+        return inicio < fin ? Caja()->text().mid(inicio, fin - inicio) : QString();
+    }
+    int characterCount() const override { return static_cast<int>(Caja()->text().size()); }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType tipo, int* inicio, int* fin) const override
+    {
+        return Tramo(offset, tipo, -1, inicio, fin);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType tipo, int* inicio, int* fin) const override
+    {
+        return Tramo(offset, tipo, 0, inicio, fin);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType tipo, int* inicio, int* fin) const override
+    {
+        return Tramo(offset, tipo, 1, inicio, fin);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const QString texto = Caja()->text();
+        if (offset < 0 || offset >= texto.size())
+            return {};
+        // The box shows its text from the left edge of its contents, unscrolled:
+        // the boxes of the game are wide enough for what they take.
+        const QFontMetrics medidas(Caja()->font());
+        const QRect contenido = Caja()->contentsRect().marginsRemoved(Caja()->textMargins());
+        const int x = contenido.left() + 2 + medidas.horizontalAdvance(texto.left(offset));
+        const int ancho = medidas.horizontalAdvance(texto.mid(offset, 1));
+        const QRect r(x, contenido.top() + (contenido.height() - medidas.height()) / 2, ancho, medidas.height());
+        return QRect(Caja()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& punto) const override
+    {
+        const QPoint local = Caja()->mapFromGlobal(punto);
+        if (!Caja()->rect().contains(local))
+            return -1;
+        return Caja()->cursorPositionAt(local);
+    }
+
+    void scrollToSubstring(int inicio, int fin) override
+    {
+        Caja()->setCursorPosition(Acotar(fin));
+        Caja()->setCursorPosition(Acotar(inicio));
+    }
+
+    QString attributes(int offset, int* inicio, int* fin) const override
+    {
+        // No runs of different attributes: the whole text is one.
+        *inicio = 0;
+        *fin = characterCount();
+        if (offset < 0 || offset > *fin)
+            *inicio = *fin = -1;
+        return {};
+    }
+
+    void deleteText(int inicio, int fin) override { replaceText(inicio, fin, {}); }
+    void insertText(int offset, const QString& texto) override { replaceText(offset, offset, texto); }
+    void replaceText(int inicio, int fin, const QString& texto) override
+    {
+        inicio = Acotar(inicio);
+        fin = std::max(inicio, Acotar(fin));
+        QString nuevo = Caja()->text();
+        nuevo.replace(inicio, fin - inicio, texto);
+        Cambiar(nuevo);
+    }
+
+private:
+    QLineEdit* Caja() const { return static_cast<QLineEdit*>(widget()); }
+
+    int Acotar(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    QString Tramo(int offset, QAccessible::TextBoundaryType tipo, int lado, int* inicio, int* fin) const
+    {
+        // -2 asks for the piece at the cursor.
+        if (offset == -2)
+            offset = cursorPosition();
+        const QString texto = Caja()->text();
+        const ::Tramo t = TramoDeTexto(texto, offset, tipo, lado);
+        *inicio = t.inicio;
+        *fin = t.fin;
+        return t.inicio < 0 ? QString() : texto.mid(t.inicio, t.fin - t.inicio);
+    }
+
+    void Cambiar(QString texto)
+    {
+        QLineEdit* caja = Caja();
+        if (caja->isReadOnly() || texto.size() > caja->maxLength())
+            return;
+        int posicion = 0;
+        if (caja->validator() && caja->validator()->validate(texto, posicion) != QValidator::Acceptable)
+            return;
+        caja->setText(texto);
+    }
+};
+
 QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 {
+    if (clase == QLatin1String("CajaTexto"))
+        return new InterfazCaja(static_cast<QLineEdit*>(objeto));
     if (clase == QLatin1String("Imagen")) {
         auto* im = static_cast<Imagen*>(objeto);
         return new InterfazControl(im, im, QAccessible::Graphic);
@@ -155,6 +335,63 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 } // namespace
 
 QAccessible::UpdateHandler EnviarAvisoAccesible = &QAccessible::updateAccessibility;
+
+Tramo TramoDeTexto(const QString& texto, int offset, QAccessible::TextBoundaryType tipo, int lado)
+{
+    const int n = static_cast<int>(texto.size());
+    if (offset < 0 || offset > n || lado < -1 || lado > 1)
+        return {};
+
+    // The edges of the pieces, from 0 to n.
+    std::vector<int> bordes{0};
+    const auto anotar = [&](QTextBoundaryFinder::BoundaryType clase, bool soloPalabras) {
+        QTextBoundaryFinder buscador(clase, texto);
+        // Only steps forward are taken, so this is one pass at most.
+        qsizetype ultimo = 0;
+        for (qsizetype p = buscador.toNextBoundary(); p > ultimo && p < n; p = buscador.toNextBoundary()) {
+            ultimo = p;
+            // A word piece runs from a word edge to the next; the breaks
+            // inside runs of spaces or punctuation are no edges of their own.
+            if (!soloPalabras ||
+                (buscador.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
+                bordes.push_back(static_cast<int>(p));
+        }
+    };
+    switch (tipo) {
+    case QAccessible::CharBoundary:
+        anotar(QTextBoundaryFinder::Grapheme, false);
+        break;
+    case QAccessible::WordBoundary:
+        anotar(QTextBoundaryFinder::Word, true);
+        break;
+    case QAccessible::SentenceBoundary:
+        anotar(QTextBoundaryFinder::Sentence, false);
+        break;
+    case QAccessible::ParagraphBoundary:
+    case QAccessible::LineBoundary:
+    case QAccessible::NoBoundary:
+        // One line, one paragraph.
+        break;
+    }
+    if (n > 0)
+        bordes.push_back(n);
+    const int piezas = static_cast<int>(bordes.size()) - 1;
+
+    // The piece the offset lies in; index `piezas` is the empty piece after
+    // the last character. At the end of the text the piece is the last word,
+    // sentence or line, but that empty piece for a character.
+    int k = piezas;
+    if (offset < n)
+        k = static_cast<int>(std::upper_bound(bordes.begin(), bordes.end(), offset) - bordes.begin()) - 1;
+    else if (tipo != QAccessible::CharBoundary && piezas > 0)
+        k = piezas - 1;
+    k += lado;
+    if (k < 0 || k > piezas)
+        return {};
+    if (k == piezas)
+        return lado == 0 ? Tramo{n, n} : Tramo{};
+    return {bordes[k], bordes[k + 1]};
+}
 
 void InstalarInterfacesAccesibles()
 {

@@ -3,6 +3,7 @@
 #include "window/accesible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -43,13 +44,28 @@ QString ControlAccesible::Nombre() const
     return NombreAccesible ? NombreAccesible() : NombrePorDefecto();
 }
 
+bool ControlAccesible::Alcanzable()
+{
+    QWidget* w = Widget();
+    if (!w->isVisible() || !w->isEnabled())
+        return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return true;
+    // A modal window lets through only itself and the windows it owns.
+    for (QWidget* v = w->window(); v; v = v->parentWidget() ? v->parentWidget()->window() : nullptr)
+        if (v == modal)
+            return true;
+    return false;
+}
+
 void ControlAccesible::Pulsar()
 {
-    if (AccionAccesible == Accion::Ninguna)
+    if (AccionAccesible == Accion::Ninguna || !Alcanzable())
         return;
     QPointer<QWidget> control(Widget());
     QTimer::singleShot(0, control, [this, control, accion = AccionAccesible] {
-        if (control)
+        if (control && Alcanzable())
             Hacer(accion);
     });
 }
@@ -131,6 +147,17 @@ void Imagen::mousePressEvent(QMouseEvent* e)
 {
     pulsada = true;
     Q_EMIT MouseDown(e->button(), e->modifiers());
+}
+
+void Imagen::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (CadaPulsacionCuenta) {
+        mousePressEvent(e);
+        return;
+    }
+    // Qt would hand it on as a press; the release that follows then only
+    // reports the button going up.
+    pulsada = false;
 }
 
 void Imagen::mouseReleaseEvent(QMouseEvent* e)

@@ -98,9 +98,14 @@ public:
     Accion AccionAccesible = Accion::Ninguna;
 
     QString Nombre() const;
+    // Whether a click could reach the control now: it is shown and enabled,
+    // and no modal window stands between it and the player. A press from a
+    // screen reader acts only then, never on a control the rules hid.
+    bool Alcanzable();
     // Does what AccionAccesible says, once control returns to the event loop:
     // the action may open a modal window, and the tool that asked for it
-    // must get its answer first.
+    // must get its answer first. Whether the control can be reached is asked
+    // again then, since anything may have happened in between.
     void Pulsar();
     // Tells screen readers to read the name again; call it when something
     // the name depends on changed outside the control.
@@ -115,6 +120,8 @@ protected:
 // A picture control. Without Stretch it shows its picture at the picture's
 // own size from the top-left corner; with Stretch it fills the control.
 // Any button presses it; only the left button clicks it, on release over it.
+// A double click reports press, release, click, then only the last release:
+// its second press is neither a press nor a click of its own.
 class Imagen : public EnTwips<QWidget>, public ControlAccesible {
     Q_OBJECT
 public:
@@ -125,6 +132,9 @@ public:
 
     bool Stretch = false;
     QString Tag;
+    // Makes the second press of a double click a press and a click like the
+    // first, for controls where every press counts.
+    bool CadaPulsacionCuenta = false;
 
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers modificadores);
@@ -135,6 +145,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return toolTip(); }
     void Hacer(Accion a) override;

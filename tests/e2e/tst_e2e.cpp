@@ -21,6 +21,8 @@ const QRect Reloj = APixeles({10490 + 2400, 120, 1575, 255});
 const QRect Jugar = APixeles({120, 120, 240, 240});
 const QRect Detener = APixeles({480, 120, 240, 240});
 const QRect Siguiente = APixeles({960, 120, 1215, 255});
+// The "Pausado" label, down to where the cards begin.
+const QRect Pausado = APixeles({80, 330, 855, 180});
 
 int NoNegros(const QImage& im, const QRect& r)
 {
@@ -528,6 +530,23 @@ private Q_SLOTS:
     // Manual turn-back with real clicks: a card of the waiting pair is
     // matched before "siguiente", which then turns back only the other one.
     // The faces are learnt from the screen first, two cards a turn.
+    // A double click on Play is one press: it deals, and the game is not
+    // paused by the second press landing on Pause.
+    void dobleClicEnJugar()
+    {
+        Arrancar();
+        x.Ejecutar({"xdotool", "mousemove", QString::number(Jugar.center().x()), QString::number(Jugar.center().y()),
+                    "click", "--repeat", "2", "--delay", "80", "1"});
+        Tablero t(x, 16);
+        QVERIFY(t.Repartido());
+        QCOMPARE(NoNegros(x.Captura(), Pausado), 0);
+        // Cards turn, so the board is not paused, and the clock runs.
+        const QImage reloj = x.Captura().copy(Reloj);
+        QVERIFY(!t.Voltear(0).isNull());
+        QVERIFY(QTest::qWaitFor([&] { return Diferencia(x.Captura().copy(Reloj), reloj) > 0; }, 10000));
+        QCOMPARE(NoNegros(x.Captura(), Pausado), 0);
+    }
+
     void volteoManualConUnaCartaEnEsperaEmparejada()
     {
         Arrancar();
