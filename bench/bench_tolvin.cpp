@@ -38,7 +38,7 @@ struct Mesa {
         : fotos(FormFotos::Integrado())
         , form(std::make_unique<FormPrincipal>(fotos))
     {
-        form->Motor.seed(2024);
+        form->Juego().Motor.seed(2024);
         form->resize(tamano);
         form->show();
         // The first expose paints the whole window; it must not land inside a
@@ -52,10 +52,20 @@ struct Mesa {
 
     void Jugar(int cartas)
     {
-        form->LBNum->setCaption(QString::number(cartas));
+        form->ElegirNumero(int16_t(cartas));
         form->ImMenu_MouseDown(0, Qt::LeftButton, {});
         QCoreApplication::processEvents();
     }
+
+    // Play on a stopped game: the model draws the photos, the window lays
+    // the cards out.
+    void Repartir(int cartas)
+    {
+        form->ElegirNumero(int16_t(cartas));
+        form->ImMenu_MouseDown(0, Qt::LeftButton, {});
+    }
+
+    void Quitar() { form->ImMenu_MouseDown(2, Qt::LeftButton, {}); }
 
     FormFotos fotos;
     std::unique_ptr<FormPrincipal> form;
@@ -267,12 +277,11 @@ private Q_SLOTS:
         const double ms = MedianaMs(
             200, [] {},
             [&] {
-                m->Repartir(50);
-                m->AsignarFotos();
+                m.Repartir(50);
             },
             [&] {
                 QCOMPARE(m->NumFichas(), int16_t(50));
-                m->QuitarFichas();
+                m.Quitar();
                 QCoreApplication::processEvents();
             });
         Anotar(ms, ObjetivoReparto);
@@ -286,9 +295,8 @@ private Q_SLOTS:
         QFETCH(QSize, ventana);
         Mesa m(ventana);
         Repetir(0, [&] {
-            m->Repartir(50);
-            m->AsignarFotos();
-            m->QuitarFichas();
+            m.Repartir(50);
+            m.Quitar();
         });
         QCOMPARE(m->NumFichas(), int16_t(0));
     }
@@ -303,11 +311,10 @@ private Q_SLOTS:
         const double ms = MedianaMs(
             200,
             [&] {
-                m->Repartir(50);
-                m->AsignarFotos();
+                m.Repartir(50);
                 QCoreApplication::processEvents();
             },
-            [&] { m->QuitarFichas(); },
+            [&] { m.Quitar(); },
             [&] {
                 QCOMPARE(m->NumFichas(), int16_t(0));
                 QCoreApplication::processEvents();
@@ -326,12 +333,11 @@ private Q_SLOTS:
         const double ms = MedianaMs(
             100, [] {},
             [&] {
-                m->Repartir(50);
-                m->AsignarFotos();
+                m.Repartir(50);
                 m.form->repaint();
             },
             [&] {
-                m->QuitarFichas();
+                m.Quitar();
                 QCoreApplication::processEvents();
             });
         Anotar(ms, 0);
@@ -353,16 +359,18 @@ private Q_SLOTS:
         Mesa m({1024, 768});
         m.Jugar(cartas);
         int16_t k = 0;
+        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
         const double ms = MedianaMs(
             500, [&] { k = static_cast<int16_t>(k % cartas + 1); }, [&] { m->ImFicha_Click(k); },
             [&] {
-                QCOMPARE(m->Levantadas, int16_t(1));
-                // Back to "between turns", the state a turned-back pair leaves.
-                m->Levantadas = 0;
-                m->FichaAnterior = -1;
-                m->FotoPrimera = -1;
-                m->Shficha[k]->setBackColor(Blanco);
-                m->PintarFicha(k, 0);
+                QCOMPARE(m->Juego().Levantadas(), int16_t(1));
+                // Back to "between turns": a failed pair, turned back.
+                auto b = static_cast<int16_t>(k % cartas + 1);
+                while (foto(b) == foto(k))
+                    b = static_cast<int16_t>(b % cartas + 1);
+                m->ImFicha_Click(b);
+                m->TmrVoltear_Timer();
+                m->TmrVoltear_Timer();
                 QCoreApplication::processEvents();
             });
         m->TmrTempo->stop();
@@ -380,7 +388,7 @@ private Q_SLOTS:
         m.Jugar(cartas);
         int16_t a = 0;
         int16_t b = 0;
-        const auto foto = [&](int16_t i) { return m->ImFicha[i]->Tag; };
+        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
         const double ms = MedianaMs(
             500,
             [&] {
@@ -394,8 +402,8 @@ private Q_SLOTS:
             [&] { m->ImFicha_Click(b); },
             [&] {
                 QVERIFY(m->TmrVoltear->isActive());
-                m->TmrVoltear->stop();
-                m->VoltearFichas();
+                m->TmrVoltear_Timer();
+                m->TmrVoltear_Timer();
                 QCoreApplication::processEvents();
             });
         m->TmrTempo->stop();

@@ -1,6 +1,7 @@
-// How far the game clock drifts from the wall clock. The clock counts timer
-// ticks rather than reading the time, so every late or lost tick shows up
-// here as lost hundredths.
+// How far the game clock drifts from the wall clock. The clock reads a
+// monotonic time source, so late or lost timer events should only delay the
+// label's redraw, never lose hundredths; a starved process (stopped with
+// SIGSTOP from outside, see README.md) is the hard case.
 //
 //   bench/deriva_reloj [segundos] [--sin-pintar]      (60 s by default)
 //
@@ -34,8 +35,7 @@ double CpuSegundos()
 
 long long CentesimasContadas(const FormPrincipal& f)
 {
-    return ((static_cast<long long>(f.Horas) * 60 + f.Minutos) * 60 + f.Segundos) * 100 + f.Decimas * 10 +
-           f.Centesimas;
+    return f.Juego().CentesimasJugadas();
 }
 
 void Esperar(int ms)
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     // Let the window appear and settle before the clock starts.
     Esperar(500);
 
-    f.LBNum->setCaption(QStringLiteral("16"));
+    f.ElegirNumero(16);
     f.ImMenu_MouseDown(0, Qt::LeftButton, {});
     Esperar(100);
     QElapsedTimer pared;
@@ -101,7 +101,8 @@ int main(int argc, char* argv[])
     double ms = 0;
     double cpu = 0;
     QTimer::singleShot(static_cast<int>(segundos * 1000), Qt::PreciseTimer, &app, [&] {
-        f.TmrTempo->stop();
+        // Pause reads the clock and shows the exact time, as the end does.
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         ms = static_cast<double>(pared.nsecsElapsed()) / 1e6;
         cpu = CpuSegundos() - cpu0;
         QCoreApplication::quit();
@@ -111,7 +112,7 @@ int main(int argc, char* argv[])
     const auto contadas = CentesimasContadas(f);
     const double esperadas = ms / 10.0;
     const double deriva = (static_cast<double>(contadas) - esperadas) / esperadas * 100.0;
-    const QString texto = TextoReloj(f.Horas, f.Minutos, f.Segundos, f.Decimas, f.Centesimas);
+    const QString texto = TextoReloj(static_cast<int64_t>(contadas));
     std::printf("wall time:            %.3f s (%.1f hundredths)\n", ms / 1000.0, esperadas);
     std::printf("game clock:           %s (%lld hundredths)%s\n", qPrintable(f.LBTempo->Caption()), contadas,
                 f.LBTempo->Caption() == texto ? "" : "  [the label does not match the counters!]");

@@ -8,6 +8,8 @@
 #     over 10 s, while only the clock runs, is read from /proc.
 # (b) bench/deriva_reloj on the same X server: the game clock against the
 #     wall clock over the given number of seconds.
+# (c) the same while the process is starved of the processor: stopped with
+#     SIGSTOP for 100 ms in every 500 ms.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,3 +85,17 @@ awk -v k=$((k1 - k0)) -v hz="$HZ" -v n=$((n1 - n0)) -v x=$((x1 - x0)) -v t=$((t1
 echo
 echo "== (b) drift of the game clock against the wall clock, $DURACION s"
 XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$DERIVA" "$DURACION"
+
+echo
+echo "== (c) the same, the process stopped for 100 ms in every 500 ms, $DURACION s"
+XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$DERIVA" "$DURACION" &
+DERIVA_PID=$!
+(
+    while sleep 0.4 && kill -STOP "$DERIVA_PID" 2>/dev/null; do
+        sleep 0.1
+        kill -CONT "$DERIVA_PID" 2>/dev/null || break
+    done
+) &
+HAMBRE_PID=$!
+wait "$DERIVA_PID"
+kill "$HAMBRE_PID" 2>/dev/null || true

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -40,7 +41,9 @@ struct Mesa {
         : fotos(std::move(catalogo))
         , form(std::make_unique<FormPrincipal>(fotos))
     {
-        form->Motor.seed(2024);
+        form->Juego().Motor.seed(2024);
+        // The clock reads this time, which moves only when a test moves it.
+        form->Juego().CambiarFuente([this] { return ahora; });
         // Games played here beat no time, so the hall of fame stays shut;
         // the hall-of-fame tests set the table they need.
         Records = RecordsPorDefecto(form->NumFotos);
@@ -57,12 +60,13 @@ struct Mesa {
 
     void Jugar(int cartas, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
-        form->LBNum->setCaption(QString::number(cartas));
+        form->ElegirNumero(int16_t(cartas));
         form->ImMenu_MouseDown(0, Qt::LeftButton, teclas);
     }
 
-    // The photo a card carries, read from its Tag.
-    int Foto(int i) const { return form->ImFicha[i]->Tag.section(QLatin1Char(','), 0, 0).toInt(); }
+    // The photo a card carries; the template (0) carries none.
+    int Foto(int i) const { return i >= 1 && i <= form->Juego().NumFichas() ? form->Juego().CartaEn(int16_t(i)).foto : 0; }
+    bool Encontrada(int i) const { return form->Juego().CartaEn(int16_t(i)).cara == Cara::Encontrada; }
 
     int Pareja(int i) const
     {
@@ -82,7 +86,7 @@ struct Mesa {
 
     bool EsPareja(int i, int j) const
     {
-        if (!form->ParejasAsociadas)
+        if (!form->Juego().ParejasAsociadas)
             return Foto(i) == Foto(j);
         return fotos.Image1[Foto(i)].Tag == fotos.Image1[Foto(j)].Tag;
     }
@@ -91,12 +95,13 @@ struct Mesa {
     void Resolver()
     {
         for (int i = 1; i <= form->NumFichas(); ++i)
-            if (form->Shficha[i]->BackColor() != RojoClaro) {
+            if (!Encontrada(i)) {
                 form->ImFicha_Click(int16_t(i));
                 form->ImFicha_Click(int16_t(Pareja(i)));
             }
     }
 
+    std::chrono::nanoseconds ahora{0};
     FormFotos fotos;
     std::unique_ptr<FormPrincipal> form;
 };

@@ -95,9 +95,9 @@ bool OfrecePulsar(QObject* o)
 QString Instantanea(FormPrincipal& f, int modalesDeMas)
 {
     QStringList e;
-    e << (f.Detenido ? "detenido" : f.Pausado ? "pausado" : "en juego") << QString::number(f.NumFichas())
-      << QString::number(f.Levantadas) << QString::number(f.Parejas) << QString::number(f.FichaVolver1)
-      << (f.VolteoManual ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
+    e << (f.Juego().Detenido() ? "detenido" : f.Juego().Pausado() ? "pausado" : "en juego") << QString::number(f.NumFichas())
+      << QString::number(f.Juego().Levantadas()) << QString::number(f.Juego().Parejas()) << QString::number(f.Juego().FichaVolver1())
+      << (f.Juego().VolteoManual() ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
       << f.LBNum->Caption() << (f.TB()->isVisible() ? "editor abierto" : "") << (f.isVisible() ? "" : "oculta");
     for (int i = 1; i <= f.NumFichas(); ++i)
         e << QString::number(f.Shficha[i]->BackColor(), 16);
@@ -239,10 +239,10 @@ private Q_SLOTS:
     void jugar_y_detener_por_la_accion()
     {
         Mesa m;
-        m->LBNum->setCaption(QStringLiteral("16"));
+        m->ElegirNumero(16);
         QVERIFY(Pulsar(m->ImMenu[0]));
         QCOMPARE(m->NumFichas(), int16_t(16));
-        QVERIFY(!m->Detenido);
+        QVERIFY(!m->Juego().Detenido());
         QVERIFY(Interfaz(m->ImMenu[0])->state().invisible);
         QVERIFY(!Interfaz(m->ImMenu[1])->state().invisible);
         QVERIFY(Interfaz(m->ImUpDown[0])->state().invisible);
@@ -271,10 +271,10 @@ private Q_SLOTS:
         }
 
         QVERIFY(Pulsar(m->ImMenu[1]));
-        QVERIFY(m->Pausado);
+        QVERIFY(m->Juego().Pausado());
         QVERIFY(!Interfaz(m->LBPausado)->state().invisible);
         QVERIFY(Pulsar(m->ImMenu[2]));
-        QVERIFY(m->Detenido);
+        QVERIFY(m->Juego().Detenido());
         QCOMPARE(m->NumFichas(), int16_t(0));
         QCOMPARE(ventana->childCount(), static_cast<int>(hijos.size()) - 16);
     }
@@ -348,7 +348,7 @@ private Q_SLOTS:
                 QVERIFY(Pulsar(m->ImFicha[i]));
                 QVERIFY(Pulsar(m->ImFicha[m.Pareja(i)]));
             }
-        QCOMPARE(m->Parejas, int16_t(5));
+        QCOMPARE(m->Juego().Parejas(), int16_t(5));
         QCOMPARE(Nombre(m->LBVistas), QStringLiteral("Vistas: 5"));
         QVERIFY(!m->TmrTempo->isActive());
         for (int i = 1; i <= 10; ++i)
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QFETCH(QString, antes);
         QFETCH(QString, despues);
         Mesa m;
-        m->LBNum->setCaption(antes);
+        m->ElegirNumero(int16_t(antes.toInt()));
         avisados.clear();
         QVERIFY(Pulsar(m->ImUpDown[flecha]));
         QCOMPARE(m->LBNum->Caption(), despues);
@@ -402,9 +402,13 @@ private Q_SLOTS:
     void reloj_sigue_su_texto()
     {
         Mesa m;
+        m.Jugar(4);
+        m->ImFicha_Click(1);
         avisados.clear();
-        for (int k = 0; k < 6542; ++k)
+        for (int k = 0; k < 6542; ++k) {
+            m.ahora += std::chrono::milliseconds(10);
             m->TmrTempo_Timer();
+        }
         QCOMPARE(Nombre(m->LBTempo), QStringLiteral("Tiempo: 00h 01m 05s 42"));
         // Announced along with the redraws, not at every hundredth; the last
         // caption is announced when its delayed redraw comes due.

@@ -183,7 +183,7 @@ private Q_SLOTS:
             Clic(*m, m->ImMenu[0]->geometry().center());
             Clic(*m, m->ImUpDown[0]->geometry().center() + m->FrScore->pos());
             QTest::keyClick(m->windowHandle(), Qt::Key_Space);
-            QVERIFY(m->Detenido);
+            QVERIFY(m->Juego().Detenido());
             QCOMPARE(m->NumFichas(), int16_t(0));
             QCOMPARE(m->LBNum->Caption(), QString("16"));
             Clic(a, CajaVersion.center());
@@ -197,7 +197,7 @@ private Q_SLOTS:
             QVERIFY(!qobject_cast<FormAcercade*>(w));
         // The game still answers once it is closed.
         m.Jugar(4);
-        QVERIFY(!m->Detenido);
+        QVERIFY(!m->Juego().Detenido());
     }
 
     void otraVezElMismoTexto()

@@ -42,17 +42,17 @@ FormFotos CatalogoAsociado()
 
 // What the player sees of the game, in words: its state, the mode, the
 // cards up in this turn, a pair waiting, the count.
-QString Estado(const FormPrincipal& f)
+QString EstadoVisto(const FormPrincipal& f)
 {
-    QString e = f.Detenido ? "detenido"
-                : f.Pausado ? "pausado"
-                : f.NumFichas() > 0 && f.Parejas == f.NumFichas() / 2 ? "terminado"
+    QString e = f.Juego().Detenido() ? "detenido"
+                : f.Juego().Pausado() ? "pausado"
+                : f.NumFichas() > 0 && f.Juego().Parejas() == f.NumFichas() / 2 ? "terminado"
                 : f.TmrTempo->isActive() ? "jugando"
                                          : "repartido";
-    if (f.VolteoManual)
+    if (f.Juego().VolteoManual())
         e += " manual";
-    e += QString(" levantadas=%1").arg(f.Levantadas);
-    if (f.FichaVolver1 != -1)
+    e += QString(" levantadas=%1").arg(f.Juego().Levantadas());
+    if (f.Juego().FichaVolver1() != -1)
         e += " espera";
     return e + " n=" + f.LBNum->Caption();
 }
@@ -77,14 +77,14 @@ private Q_SLOTS:
         FormPrincipal& f = *m;
         QCOMPARE(int(f.NumFichas()), n);
         QCOMPARE(f.Shficha.size(), f.ImFicha.size());
-        QVERIFY(!f.Detenido);
+        QVERIFY(!f.Juego().Detenido());
 
         std::map<int, int> veces;
         const QImage dorso = f.ImFicha[0]->Picture();
         QVERIFY(!dorso.isNull());
         for (int k = 1; k <= n; ++k) {
             const int foto = m.Foto(k);
-            QVERIFY2(foto >= 1 && foto <= 50, qPrintable(f.ImFicha[k]->Tag));
+            QVERIFY2(foto >= 1 && foto <= 50, qPrintable(QString::number(foto)));
             ++veces[foto];
             // Cards copy the template: face down, template frame, its size.
             QVERIFY(MismaImagen(f.ImFicha[k]->Picture(), dorso));
@@ -127,27 +127,27 @@ private Q_SLOTS:
         Mesa m;
         m.Jugar(7);
         QCOMPARE(m->NumFichas(), int16_t(0));
-        QVERIFY(!m->Detenido);
+        QVERIFY(!m->Juego().Detenido());
         QVERIFY(m->ImMenu[2]->isVisible());
         m->ImMenu_MouseDown(2, Qt::LeftButton, {});
-        QVERIFY(m->Detenido);
+        QVERIFY(m->Juego().Detenido());
     }
 
     // Each guard in turn: the click changes nothing but what is listed.
     void clicsIgnorados_data()
     {
         QTest::addColumn<QString>("caso");
-        QTest::addColumn<bool>("arrancaReloj");
+        QTest::addColumn<bool>("relojEnMarcha");
         QTest::newRow("stopped") << "detenido" << false;
         QTest::newRow("paused") << "pausado" << false;
-        QTest::newRow("pair waiting") << "esperando" << false;
-        QTest::newRow("matched card") << "emparejada" << false;
+        QTest::newRow("pair waiting") << "esperando" << true;
+        QTest::newRow("matched card") << "emparejada" << true;
         QTest::newRow("same card again") << "misma" << true;
     }
     void clicsIgnorados()
     {
         QFETCH(QString, caso);
-        QFETCH(bool, arrancaReloj);
+        QFETCH(bool, relojEnMarcha);
         Mesa m;
         FormPrincipal& f = *m;
         int carta = 1;
@@ -158,27 +158,24 @@ private Q_SLOTS:
         } else if (caso == "esperando") {
             f.ImFicha_Click(1);
             f.ImFicha_Click(int16_t(m.NoPareja(1)));
-            f.TmrTempo->stop();
             carta = m.Pareja(1);
         } else if (caso == "emparejada") {
             f.ImFicha_Click(1);
             f.ImFicha_Click(int16_t(m.Pareja(1)));
-            f.TmrTempo->stop();
         } else if (caso == "misma") {
             f.ImFicha_Click(1);
-            f.TmrTempo->stop();
         }
-        const int levantadas = f.Levantadas, vistas = f.Vistas, parejas = f.Parejas;
-        const int anterior = f.FichaAnterior;
+        const int levantadas = f.Juego().Levantadas(), vistas = f.Juego().Vistas(), parejas = f.Juego().Parejas();
+        const int anterior = f.Juego().FichaAnterior();
         const QImage antes = f.NumFichas() ? f.ImFicha[carta]->Picture() : QImage();
         f.ImFicha_Click(int16_t(carta));
-        QCOMPARE(int(f.Levantadas), levantadas);
-        QCOMPARE(int(f.Vistas), vistas);
-        QCOMPARE(int(f.Parejas), parejas);
-        QCOMPARE(int(f.FichaAnterior), anterior);
+        QCOMPARE(int(f.Juego().Levantadas()), levantadas);
+        QCOMPARE(int(f.Juego().Vistas()), vistas);
+        QCOMPARE(int(f.Juego().Parejas()), parejas);
+        QCOMPARE(int(f.Juego().FichaAnterior()), anterior);
         if (f.NumFichas())
             QVERIFY(MismaImagen(f.ImFicha[carta]->Picture(), antes));
-        QCOMPARE(f.TmrTempo->isActive(), arrancaReloj);
+        QCOMPARE(f.TmrTempo->isActive(), relojEnMarcha);
     }
 
     void partidaPerfecta_data()
@@ -197,20 +194,20 @@ private Q_SLOTS:
         QVERIFY(!f.TmrTempo->isActive()); // Play alone does not start the clock
         f.ImFicha_Click(1);
         QVERIFY(f.TmrTempo->isActive());
-        QCOMPARE(int(f.FichaAnterior), 1);
+        QCOMPARE(int(f.Juego().FichaAnterior()), 1);
         QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
         QVERIFY(!MismaImagen(f.ImFicha[1]->Picture(), f.ImFicha[0]->Picture()));
         const int pareja = m.Pareja(1);
         f.ImFicha_Click(int16_t(pareja));
         QCOMPARE(f.Shficha[1]->BackColor(), RojoClaro);
         QCOMPARE(f.Shficha[pareja]->BackColor(), RojoClaro);
-        QCOMPARE(int(f.FichaAnterior), -1);
+        QCOMPARE(int(f.Juego().FichaAnterior()), -1);
         QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 1"));
-        f.TmrTempo_Timer();
+        m.ahora += std::chrono::milliseconds(10);
         m.Resolver();
 
-        QCOMPARE(int(f.Vistas), n / 2);
-        QCOMPARE(int(f.Parejas), n / 2);
+        QCOMPARE(int(f.Juego().Vistas()), n / 2);
+        QCOMPARE(int(f.Juego().Parejas()), n / 2);
         QCOMPARE(f.LBVistas->Caption(), QString("Vistas = %1").arg(n / 2));
         for (int k = 1; k <= n; ++k)
             QCOMPARE(f.Shficha[k]->BackColor(), RojoClaro);
@@ -231,13 +228,13 @@ private Q_SLOTS:
         const int otra = m.NoPareja(1);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(otra));
-        QCOMPARE(int(f.Vistas), 1);
+        QCOMPARE(int(f.Juego().Vistas()), 1);
         QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
         QCOMPARE(f.Shficha[otra]->BackColor(), AzulClaro);
         QVERIFY(f.TmrVoltear->isActive());
         QVERIFY(!f.LBVoltear->isVisible());
-        QCOMPARE(int(f.FichaVolver1), 1);
-        QCOMPARE(int(f.FichaVolver2), otra);
+        QCOMPARE(int(f.Juego().FichaVolver1()), 1);
+        QCOMPARE(int(f.Juego().FichaVolver2()), otra);
 
         f.TmrVoltear_Timer();
         QCOMPARE(f.Shficha[1]->BackColor(), AzulClaro);
@@ -248,12 +245,12 @@ private Q_SLOTS:
         QVERIFY(MismaImagen(f.ImFicha[1]->Picture(), f.ImFicha[0]->Picture()));
         QVERIFY(MismaImagen(f.ImFicha[otra]->Picture(), f.ImFicha[0]->Picture()));
         QVERIFY(!f.TmrVoltear->isActive());
-        QCOMPARE(int(f.TicsVoltear), 0);
-        QCOMPARE(int(f.FichaVolver1), -1);
-        QCOMPARE(int(f.FichaVolver2), -1);
+        QCOMPARE(int(f.Juego().TicsVoltear()), 0);
+        QCOMPARE(int(f.Juego().FichaVolver1()), -1);
+        QCOMPARE(int(f.Juego().FichaVolver2()), -1);
         // A turned-back card can be played again.
         f.ImFicha_Click(1);
-        QCOMPARE(int(f.Levantadas), 1);
+        QCOMPARE(int(f.Juego().Levantadas()), 1);
     }
 
     void volteoManual()
@@ -261,7 +258,7 @@ private Q_SLOTS:
         Mesa m;
         FormPrincipal& f = *m;
         m.Jugar(16, Qt::ShiftModifier);
-        QVERIFY(f.VolteoManual);
+        QVERIFY(f.Juego().VolteoManual());
         const int a = 1, b = m.NoPareja(1);
         f.ImFicha_Click(a);
         f.ImFicha_Click(int16_t(b));
@@ -277,18 +274,22 @@ private Q_SLOTS:
                     c = i, d = j;
         QVERIFY(d);
         f.ImFicha_Click(int16_t(c));
+        QVERIFY(!BocaAbajo(f, a) && !BocaAbajo(f, b));
         f.ImFicha_Click(int16_t(d));
-        QCOMPARE(int(f.FichaVolver1), c);
-        QCOMPARE(int(f.FichaVolver2), d);
+        QCOMPARE(int(f.Juego().FichaVolver1()), c);
+        QCOMPARE(int(f.Juego().FichaVolver2()), d);
+        // The first pair went face down when the second failed pair came up.
+        for (int k : {a, b}) {
+            QCOMPARE(f.Shficha[k]->BackColor(), Blanco);
+            QVERIFY(BocaAbajo(f, k));
+        }
+        QVERIFY(f.LBVoltear->isVisible());
 
         f.LBVoltear_Click();
         QVERIFY(!f.LBVoltear->isVisible());
         QCOMPARE(f.Shficha[c]->BackColor(), Blanco);
         QCOMPARE(f.Shficha[d]->BackColor(), Blanco);
-        // The first pair stays up, light blue, and can still be matched.
-        QCOMPARE(f.Shficha[a]->BackColor(), AzulClaro);
-        QCOMPARE(f.Shficha[b]->BackColor(), AzulClaro);
-        QVERIFY(!MismaImagen(f.ImFicha[a]->Picture(), f.ImFicha[0]->Picture()));
+        // The first pair can still be played and matched.
         f.ImFicha_Click(int16_t(a));
         f.ImFicha_Click(int16_t(m.Pareja(a)));
         QCOMPARE(f.Shficha[a]->BackColor(), RojoClaro);
@@ -337,18 +338,18 @@ private Q_SLOTS:
         QVERIFY(!BocaAbajo(f, b));
         if (!encontrada) {
             QCOMPARE(f.Shficha[b]->BackColor(), AzulClaro);
-            QCOMPARE(int(f.FichaAnterior), b);
+            QCOMPARE(int(f.Juego().FichaAnterior()), b);
             f.ImFicha_Click(int16_t(pb));
         }
         QCOMPARE(f.Shficha[b]->BackColor(), RojoClaro);
         QCOMPARE(f.Shficha[pb]->BackColor(), RojoClaro);
         QVERIFY(EncontradasBocaArriba(f));
-        QCOMPARE(int(f.Parejas), 1);
-        QCOMPARE(int(f.Vistas), 2);
+        QCOMPARE(int(f.Juego().Parejas()), 1);
+        QCOMPARE(int(f.Juego().Vistas()), 2);
         // Found for good: it cannot be turned up and counted again.
         f.ImFicha_Click(int16_t(b));
-        QCOMPARE(int(f.Levantadas), 0);
-        QCOMPARE(int(f.Vistas), 2);
+        QCOMPARE(int(f.Juego().Levantadas()), 0);
+        QCOMPARE(int(f.Juego().Vistas()), 2);
     }
 
     // The last pair found while "siguiente" shows: nothing the player
@@ -366,7 +367,7 @@ private Q_SLOTS:
         f.TmrTempo_Timer();
         f.ImFicha_Click(int16_t(a));
         f.ImFicha_Click(int16_t(m.Pareja(a)));
-        QCOMPARE(int(f.Parejas), 2);
+        QCOMPARE(int(f.Juego().Parejas()), 2);
         QVERIFY(!f.TmrTempo->isActive());
         const QString reloj = f.LBTempo->Caption();
 
@@ -411,11 +412,11 @@ private Q_SLOTS:
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QVERIFY(!f.LBVoltear->isVisible());
         f.ImFicha_Click(int16_t(m.Pareja(a)));
-        QCOMPARE(int(f.Levantadas), 0);
+        QCOMPARE(int(f.Juego().Levantadas()), 0);
         QVERIFY(!BocaAbajo(f, a) && !BocaAbajo(f, b));
 
         f.ImMenu_MouseDown(0, Qt::LeftButton, manualAlSeguir ? Qt::ShiftModifier : Qt::NoModifier);
-        QCOMPARE(f.VolteoManual, manualAlSeguir);
+        QCOMPARE(f.Juego().VolteoManual(), manualAlSeguir);
         QVERIFY(!BocaAbajo(f, a) && !BocaAbajo(f, b));
         if (manual && manualAlSeguir) {
             QVERIFY(f.LBVoltear->isVisible());
@@ -435,10 +436,10 @@ private Q_SLOTS:
             QCOMPARE(f.Shficha[k]->BackColor(), Blanco);
             QVERIFY(BocaAbajo(f, k));
         }
-        QCOMPARE(int(f.FichaVolver1), -1);
-        QCOMPARE(int(f.FichaVolver2), -1);
+        QCOMPARE(int(f.Juego().FichaVolver1()), -1);
+        QCOMPARE(int(f.Juego().FichaVolver2()), -1);
         f.ImFicha_Click(int16_t(a));
-        QCOMPARE(int(f.Levantadas), 1);
+        QCOMPARE(int(f.Juego().Levantadas()), 1);
     }
 
     // Stop forgets a waiting pair: no tick or "siguiente" of the old game
@@ -468,9 +469,9 @@ private Q_SLOTS:
         f.ImMenu_MouseDown(2, Qt::LeftButton, {});
         QVERIFY(!f.TmrVoltear->isActive());
         QVERIFY(!f.LBVoltear->isVisible());
-        QCOMPARE(int(f.TicsVoltear), 0);
-        QCOMPARE(int(f.FichaVolver1), -1);
-        QCOMPARE(int(f.FichaVolver2), -1);
+        QCOMPARE(int(f.Juego().TicsVoltear()), 0);
+        QCOMPARE(int(f.Juego().FichaVolver1()), -1);
+        QCOMPARE(int(f.Juego().FichaVolver2()), -1);
 
         m.Jugar(4);
         QVERIFY(!f.TmrVoltear->isActive());
@@ -490,14 +491,14 @@ private Q_SLOTS:
         Mesa m;
         FormPrincipal& f = *m;
         m.Jugar(8, Qt::ControlModifier);
-        QVERIFY(f.VolteoManual);
+        QVERIFY(f.Juego().VolteoManual());
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
-        QVERIFY(!f.VolteoManual);
+        QVERIFY(!f.Juego().VolteoManual());
         f.ImMenu_MouseDown(0, Qt::RightButton, Qt::NoModifier);
-        QVERIFY(!f.VolteoManual);
+        QVERIFY(!f.Juego().VolteoManual());
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         f.ImMenu_MouseDown(0, Qt::LeftButton, Qt::AltModifier);
-        QVERIFY(f.VolteoManual);
+        QVERIFY(f.Juego().VolteoManual());
     }
 
     void unaPausaNoDetieneElVolteo()
@@ -507,7 +508,7 @@ private Q_SLOTS:
         m.Jugar(16);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
-        f.TmrTempo_Timer();
+        m.ahora += std::chrono::milliseconds(10);
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QVERIFY(!f.TmrTempo->isActive());
         QVERIFY(f.TmrVoltear->isActive());
@@ -515,7 +516,7 @@ private Q_SLOTS:
         f.TmrVoltear_Timer();
         QCOMPARE(f.Shficha[1]->BackColor(), Blanco);
         f.ImFicha_Click(1); // paused
-        QCOMPARE(int(f.Levantadas), 0);
+        QCOMPARE(int(f.Juego().Levantadas()), 0);
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
         QVERIFY(f.TmrTempo->isActive());
         QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 01"));
@@ -569,8 +570,8 @@ private Q_SLOTS:
             QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 00"));
             QCOMPARE(f.NumFichas(), int16_t(0));
         }
-        QCOMPARE(f.Detenido, detenido);
-        QCOMPARE(f.Pausado, pausado);
+        QCOMPARE(f.Juego().Detenido(), detenido);
+        QCOMPARE(f.Juego().Pausado(), pausado);
         QCOMPARE(f.TmrTempo->isActive(), reloj);
         const QList<QWidget*> controles{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.LBPausado, f.ImUpDown[0], f.ImAcercade};
         QString vistos;
@@ -584,23 +585,23 @@ private Q_SLOTS:
     {
         Mesa m;
         FormPrincipal& f = *m;
-        QCOMPARE(int(f.FichaAnterior), 0);
+        QCOMPARE(int(f.Juego().FichaAnterior()), 0);
         m.Jugar(8);
         f.ImFicha_Click(3);
         f.ImMenu_MouseDown(2, Qt::LeftButton, {});
-        QCOMPARE(int(f.FichaAnterior), 3);
-        QCOMPARE(int(f.Levantadas), 0);
+        QCOMPARE(int(f.Juego().FichaAnterior()), 3);
+        QCOMPARE(int(f.Juego().Levantadas()), 0);
         m.Jugar(8);
         f.ImFicha_Click(3);
-        QCOMPARE(int(f.Levantadas), 0); // ignored...
+        QCOMPARE(int(f.Juego().Levantadas()), 0); // ignored...
         QVERIFY(f.TmrTempo->isActive()); // ...but the clock started
         // Once another card is up, the card is an ordinary second card.
         f.ImFicha_Click(int16_t(m.NoPareja(3)));
-        QCOMPARE(int(f.Levantadas), 1);
+        QCOMPARE(int(f.Juego().Levantadas()), 1);
         f.ImFicha_Click(3);
-        QCOMPARE(int(f.Vistas), 1);
-        QCOMPARE(int(f.FichaVolver1), m.NoPareja(3));
-        QCOMPARE(int(f.FichaVolver2), 3);
+        QCOMPARE(int(f.Juego().Vistas()), 1);
+        QCOMPARE(int(f.Juego().FichaVolver1()), m.NoPareja(3));
+        QCOMPARE(int(f.Juego().FichaVolver2()), 3);
     }
 
     void espacioIluminaLasCartasEnJuego()
@@ -633,7 +634,7 @@ private Q_SLOTS:
         QTest::keyClick(&f, Qt::Key_A);
         QTest::keyClick(&f, Qt::Key_Return);
         QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
-        QCOMPARE(int(f.FichaAnterior), arriba);
+        QCOMPARE(int(f.Juego().FichaAnterior()), arriba);
     }
 
     void espacioSinCartasPintaLaPlantilla()
@@ -650,19 +651,19 @@ private Q_SLOTS:
     {
         Mesa m(CatalogoAsociado());
         FormPrincipal& f = *m;
-        f.ParejasAsociadas = true;
+        f.Juego().ParejasAsociadas = true;
         m.Jugar(8);
         std::map<int, int> veces;
+        std::map<QString, int> grupos;
         for (int k = 1; k <= 8; ++k) {
-            const QStringList partes = f.ImFicha[k]->Tag.split(',');
-            QCOMPARE(partes.size(), 2);
-            QCOMPARE(partes[1], m.fotos.Image1[partes[0].toInt()].Tag);
-            ++veces[partes[0].toInt()];
+            ++veces[m.Foto(k)];
+            ++grupos[m.fotos.Image1[m.Foto(k)].Tag];
         }
+        QCOMPARE(int(grupos.size()), 4); // two cards of each group
         QCOMPARE(int(veces.size()), 8); // every photo on exactly one card
         m.Resolver();
-        QCOMPARE(int(f.Parejas), 4);
-        QCOMPARE(int(f.Vistas), 4);
+        QCOMPARE(int(f.Juego().Parejas()), 4);
+        QCOMPARE(int(f.Juego().Vistas()), 4);
         QVERIFY(f.ImMenu[2]->isVisible() && !f.ImMenu[1]->isVisible());
     }
 
@@ -694,7 +695,7 @@ private Q_SLOTS:
         QVERIFY(!f.tmrFlechas->isActive());
 
         // Held for a long time the counter stays put and the count wraps.
-        f.LBNum->setCaption("6");
+        f.ElegirNumero(6);
         f.ImUpDown_MouseDown(1, Qt::LeftButton);
         for (int i = 0; i < 40000; ++i)
             f.tmrFlechas_Timer();
@@ -765,7 +766,7 @@ private Q_SLOTS:
         QFETCH(QString, despues);
         Mesa m;
         FormPrincipal& f = *m;
-        f.LBNum->setCaption("16");
+        f.ElegirNumero(16);
         if (estado != "detenido")
             m.Jugar(16, estado.startsWith("manual") ? Qt::ShiftModifier : Qt::NoModifier);
         if (estado == "jugando" || estado == "pausado" || estado.endsWith("una carta"))
@@ -798,7 +799,7 @@ private Q_SLOTS:
             cerrar.start(0);
 
         DosClics(w, rapido ? Rapido : Lento, control.endsWith("+Shift") ? Qt::ShiftModifier : Qt::NoModifier);
-        QString visto = Estado(f);
+        QString visto = EstadoVisto(f);
         if (control == "ImAcercade")
             visto += QString(" acercade=%1").arg(acercade);
         QCOMPARE(visto, despues);
@@ -863,19 +864,26 @@ private Q_SLOTS:
         QVERIFY(!m->TB()->isVisible());
     }
 
-    void elRelojCuentaTicsYSeCongelaEnPausa()
+    // The label shows the time played, however few timer events arrived.
+    void elRelojMideElTiempoYSeCongelaEnPausa()
     {
         Mesa m;
         FormPrincipal& f = *m;
         m.Jugar(4);
         f.ImFicha_Click(1);
-        for (int i = 0; i < 6542; ++i)
-            f.TmrTempo_Timer();
-        QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 42"));
-        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
-        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        m.ahora += std::chrono::milliseconds(65'429);
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 00")); // no timer event yet
         f.TmrTempo_Timer();
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 42"));
+        m.ahora += std::chrono::milliseconds(1);
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        // Paused: the label holds the exact time, and an hour away adds nothing.
         QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 43"));
+        m.ahora += std::chrono::hours(1);
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        m.ahora += std::chrono::milliseconds(10);
+        f.TmrTempo_Timer();
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 44"));
         QCOMPARE(f.TmrTempo->interval(), 10);
         QCOMPARE(f.TmrTempo->timerType(), Qt::PreciseTimer);
     }

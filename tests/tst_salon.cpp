@@ -559,8 +559,8 @@ private Q_SLOTS:
         Mesa m;
         m.Jugar(102);
         QCOMPARE(int(m->NumFichas()), 102);
-        m->Detener();
-        m->ParejasAsociadas = true;
+        m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+        m->Juego().ParejasAsociadas = true;
         m.Jugar(52);
         QCOMPARE(int(m->NumFichas()), 52);
     }
@@ -574,7 +574,8 @@ private Q_SLOTS:
         QTest::newRow("stopped") << "stopped" << true;
         QTest::newRow("playing") << "playing" << false;
         QTest::newRow("paused") << "paused" << false;
-        QTest::newRow("paused before dealing") << "paused before dealing" << false;
+        // Pause is hidden before dealing, so the press changes nothing.
+        QTest::newRow("pause pressed before dealing") << "paused before dealing" << true;
         QTest::newRow("finished, still dealt") << "finished" << false;
         QTest::newRow("stopped after a game") << "stopped again" << true;
     }
@@ -627,8 +628,8 @@ private Q_SLOTS:
         Records = RecordsPorDefecto(50);
         Records[2].Tiempo = guardado;
         m.Jugar(8);
-        for (int i = 0; i < 7; ++i)
-            m->TmrTempo_Timer();
+        m->ImFicha_Click(1);
+        m.ahora += std::chrono::milliseconds(70);
         bool abierta = false;
         QTimer::singleShot(0, [&] {
             auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());

@@ -194,15 +194,15 @@ private Q_SLOTS:
         FormFotos fotos = FormFotos::Integrado();
         FormPrincipal f(fotos);
         QCOMPARE(int(f.NumFotos), 50);
-        QVERIFY(!f.ParejasAsociadas);
-        QVERIFY(!f.VolteoManual);
-        QCOMPARE(int(f.FotoPrimera), -1);
-        QCOMPARE(int(f.Levantadas) + f.Vistas + f.Parejas + f.TicsVoltear, 0);
-        QVERIFY(f.Detenido && !f.Pausado);
-        QCOMPARE(int(f.FichaVolver1), -1);
-        QCOMPARE(int(f.FichaVolver2), -1);
-        QCOMPARE(int(f.Horas) + f.Minutos + f.Segundos + f.Decimas + f.Centesimas, 0);
-        QCOMPARE(int(f.FichaAnterior), 0);
+        QVERIFY(!f.Juego().ParejasAsociadas);
+        QVERIFY(!f.Juego().VolteoManual());
+        QCOMPARE(int(f.Juego().FotoPrimera()), -1);
+        QCOMPARE(int(f.Juego().Levantadas()) + f.Juego().Vistas() + f.Juego().Parejas() + f.Juego().TicsVoltear(), 0);
+        QVERIFY(f.Juego().Detenido() && !f.Juego().Pausado());
+        QCOMPARE(int(f.Juego().FichaVolver1()), -1);
+        QCOMPARE(int(f.Juego().FichaVolver2()), -1);
+        QCOMPARE(f.Juego().CentesimasJugadas(), int64_t(0));
+        QCOMPARE(int(f.Juego().FichaAnterior()), 0);
         QCOMPARE(f.NumFichas(), int16_t(0));
         for (QTimer* t : {f.TmrTempo, f.TmrVoltear, f.tmrFlechas})
             QVERIFY(!t->isActive());
@@ -216,19 +216,20 @@ private Q_SLOTS:
         FormPrincipal& f = *m;
         m.Jugar(4, Qt::ShiftModifier);
         f.ImFicha_Click(2);
+        m.ahora += std::chrono::milliseconds(10);
         f.TmrTempo_Timer();
         f.LBVistas->setCaption("Vistas = 7");
-        f.ReiniciarPartida();
-        QVERIFY(f.Detenido);
-        QCOMPARE(int(f.Levantadas), 0);
-        QCOMPARE(int(f.Centesimas), 0);
+        f.Juego().ReiniciarPartida();
+        QVERIFY(f.Juego().Detenido());
+        QCOMPARE(int(f.Juego().Levantadas()), 0);
+        QCOMPARE(f.Juego().CentesimasJugadas(), int64_t(0));
         // Labels, timers, cards and the turn's first card are left alone.
         QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 7"));
         QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 01"));
         QVERIFY(f.TmrTempo->isActive());
         QCOMPARE(f.NumFichas(), int16_t(4));
-        QCOMPARE(int(f.FichaAnterior), 2);
-        QVERIFY(f.VolteoManual);
+        QCOMPARE(int(f.Juego().FichaAnterior()), 2);
+        QVERIFY(f.Juego().VolteoManual());
         QCOMPARE(int(f.NumFotos), 50);
     }
 
@@ -239,7 +240,7 @@ private Q_SLOTS:
             pocas.Image1.push_back(Foto::DeImagen(QImage(240, 170, QImage::Format_RGB32)));
         FormPrincipal f(pocas);
         QCOMPARE(int(f.NumFotos), 12);
-        f.LBNum->setCaption("12");
+        f.ElegirNumero(12);
         f.ImUpDown_Click(0);
         QCOMPARE(f.LBNum->Caption(), QString("4"));
     }

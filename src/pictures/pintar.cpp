@@ -16,6 +16,6 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
     QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
     cara.setDevicePixelRatio(escala);
     // Named first: setting the picture tells screen readers to read it again.
-    NombrarFicha(index, photo);
+    NombrarFicha(index);
     ficha->setPicture(cara);
 }

@@ -384,7 +384,7 @@ void FormRecords::Fila_DblClick(int16_t fila)
     const int n = LBNum[fila]->Caption().toInt(&esNumero);
     if (!esNumero || n % 2 != 0 || n < 4 || n > principal.NumFotos)
         return;
-    principal.LBNum->setCaption(LBNum[fila]->Caption());
+    principal.ElegirNumero(static_cast<int16_t>(n));
     close();
 }
 

@@ -76,7 +76,7 @@ void FormPrincipal::LBTempo_Click()
 {
     FormRecords& ventana = Salon();
     ventana.EsRecord = false;
-    if (Detenido && !Pausado)
+    if (juego.Detenido() && !juego.Pausado())
         ventana.Mostrar();
 }
 

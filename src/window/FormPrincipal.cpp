@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include <chrono>
 
 namespace {
 
@@ -44,10 +43,9 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     : QWidget(padre)
-    , Motor(static_cast<std::mt19937::result_type>(
-          std::chrono::steady_clock::now().time_since_epoch().count()))
     , Fotos(fotos)
     , Mano(CursorMano())
+    , juego(GruposDeFotos(fotos))
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();

@@ -1,7 +1,8 @@
-// The main window: it owns the state of the game and carries the game's
-// procedures, which are spread over the subsystem folders.
+// The main window: it turns the player's input into calls on the game's
+// model and shows what the model reports.
 #pragma once
 
+#include "game/partida.h"
 #include "pictures/FormFotos.h"
 #include "window/controles.h"
 
@@ -10,64 +11,39 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 class FormRecords;
+
+// Group numbers of the catalogue's photos: equal Tags, equal numbers.
+std::vector<int16_t> GruposDeFotos(const FormFotos& fotos);
 
 class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
     explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr);
 
-    // Game state (game/inicio.cpp)
+    // The game's rules live in the model; the window shows what it says.
+    Partida& Juego() { return juego; }
+    const Partida& Juego() const { return juego; }
+    // Highest photo number of the catalogue, the largest card count.
     int16_t NumFotos = 0;
-    int16_t FotoPrimera = -1;
-    int16_t Levantadas = 0;
-    int16_t Vistas = 0;
-    int16_t Parejas = 0;
-    bool Pausado = false;
-    bool Detenido = true;
-    int16_t TicsVoltear = 0;
-    int16_t FichaVolver2 = -1;
-    int16_t FichaVolver1 = -1;
-    int16_t Horas = 0;
-    int16_t Minutos = 0;
-    int16_t Segundos = 0;
-    int16_t Decimas = 0;
-    int16_t Centesimas = 0;
-    bool ParejasAsociadas = false;
-    bool VolteoManual = false;
-    // First card of the current turn. It belongs to the card click and
-    // survives Stop: 0 before the first turn ever, -1 between turns.
-    int16_t FichaAnterior = 0;
 
-    void Form_Load();
-    void ReiniciarPartida();
-
-    // Dealing (game/reparto.cpp)
+    // The dealt cards on the screen (window/mesa.cpp)
     void Repartir(int16_t n);
-    void AsignarFotos();
-    void AsignarFotosAsociadas();
     void QuitarFichas();
-    int16_t Aleatorio(int16_t max, int16_t excluido);
     // Number of cards on the board: the upper index of ImFicha.
     int16_t NumFichas() const { return static_cast<int16_t>(ImFicha.size()) - 1; }
-    // One engine for the whole run, seeded from the clock; tests reseed it.
-    std::mt19937 Motor;
 
-    // Turns (game/turnos.cpp)
+    // Input handed to the model (window/juego.cpp)
     void ImFicha_Click(int16_t i);
-    void VoltearFichas();
     void TmrVoltear_Timer();
     void LBVoltear_Click();
-
-    // Play, pause, stop and close (game/menu.cpp)
     void ImMenu_MouseDown(int16_t index, Qt::MouseButton boton, Qt::KeyboardModifiers teclas);
-    void Jugar();
-    void Pausar();
-    void Detener();
     void ImCerrar_Click();
+    void TmrTempo_Timer();
+    // The hall of fame picks a count with a double click on a row.
+    void ElegirNumero(int16_t n);
 
     // Hall of fame (records/salon.cpp)
     void CargarRecords();
@@ -87,17 +63,12 @@ public:
     // Card painting (pictures/pintar.cpp)
     void PintarFicha(int16_t index, int16_t photo);
 
-    // Clock (window/reloj.cpp)
-    void TmrTempo_Timer();
-
     // Card-count selector (window/selector.cpp)
-    int16_t FlechaPulsada = 0;
     int16_t ContadorFlechas = 0;
     void ImUpDown_Click(int16_t index);
     void ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton);
     void ImUpDown_MouseUp(int16_t index);
     void tmrFlechas_Timer();
-    void CambiarNumero(int16_t flecha);
     void LBNum_DblClick();
     void TB_KeyPress(int& codigo);
 
@@ -105,17 +76,10 @@ public:
     void Form_KeyDown(int tecla);
     void Form_KeyUp(int tecla);
 
-    // Accessibility (window/accesibilidad.cpp)
-    void PrepararAccesibilidad();
-    void PrepararFichaAccesible(int16_t index);
-    // Called by PintarFicha: the card's spoken name follows what it shows.
-    void NombrarFicha(int16_t index, int16_t photo);
-
     // About window (about/acercade.cpp)
     void ImAcercade_Click();
 
     // Layout (window/FormPrincipal.cpp)
-    void Form_Resize();
     void MostrarMaximizada();
 
     // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
@@ -151,6 +115,20 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    Partida juego;
+    void Form_Load();
+    void Form_Resize();
+    int16_t FlechaPulsada = 0;
+    void CambiarNumero(int16_t flecha);
+    // Accessibility (window/accesibilidad.cpp)
+    void PrepararAccesibilidad();
+    void PrepararFichaAccesible(int16_t index);
+    // Called by PintarFicha: the card's name is read from the model.
+    void NombrarFicha(int16_t index);
+    void Sincronizar();
+    void PintarMarcosLibres(uint32_t color);
+    void Mostrar(const Evento& e);
+
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;
     void CrearControles();

@@ -50,17 +50,22 @@ void FormPrincipal::PrepararAccesibilidad()
 
 void FormPrincipal::PrepararFichaAccesible(int16_t index)
 {
-    // A frame turning light red makes its card "emparejada".
+    // A frame turning light red comes with the card found: read it again.
     connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
-    NombrarFicha(index, 0);
+    NombrarFicha(index);
 }
 
-void FormPrincipal::NombrarFicha(int16_t index, int16_t photo)
+void FormPrincipal::NombrarFicha(int16_t index)
 {
     if (index == 0)
         return;
-    ImFicha[index]->NombreAccesible = [this, index, photo] {
-        return NombreCarta(index, photo, Shficha[index]->BackColor() == RojoClaro,
-                           photo == 0 ? QString() : Fotos.Descripcion(photo));
+    // Read from the model: what the card's face is, never what its frame shows.
+    ImFicha[index]->NombreAccesible = [this, index] {
+        if (index > juego.NumFichas())
+            return NombreCarta(index, 0, false, {});
+        const Carta& carta = juego.CartaEn(index);
+        const int16_t foto = carta.cara == Cara::Abajo ? 0 : carta.foto;
+        return NombreCarta(index, foto, carta.cara == Cara::Encontrada,
+                           foto == 0 ? QString() : Fotos.Descripcion(foto));
     };
 }

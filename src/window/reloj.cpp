@@ -1,8 +1,6 @@
-// FormPrincipal: the game clock; one tick is one hundredth of a second.
+// The game clock's text.
 #include "window/reloj.h"
 
-#include "game/numeros.h"
-#include "window/FormPrincipal.h"
 
 namespace {
 QString DosCifras(int x)
@@ -17,33 +15,10 @@ QString TextoReloj(int horas, int minutos, int segundos, int decimas, int centes
            DosCifras(segundos) + QStringLiteral("s ") + QString::number(decimas) + QString::number(centesimas);
 }
 
-void AvanzarReloj(Reloj& r)
+QString TextoReloj(int64_t centesimas)
 {
-    if (++r.centesimas < 10)
-        return;
-    r.centesimas = 0;
-    if (++r.decimas < 10)
-        return;
-    r.decimas = 0;
-    if (++r.segundos < 60)
-        return;
-    r.segundos = 0;
-    if (++r.minutos < 60)
-        return;
-    r.minutos = 0;
-    Incrementar(r.horas);
-}
-
-void FormPrincipal::TmrTempo_Timer()
-{
-    // The clock counts timer events, never reads the time of day: a pause
-    // or a stall simply adds nothing.
-    Reloj r{Horas, Minutos, Segundos, Decimas, Centesimas};
-    AvanzarReloj(r);
-    Horas = r.horas;
-    Minutos = r.minutos;
-    Segundos = r.segundos;
-    Decimas = r.decimas;
-    Centesimas = r.centesimas;
-    LBTempo->setCaption(TextoReloj(Horas, Minutos, Segundos, Decimas, Centesimas));
+    const int64_t segundos = centesimas / 100;
+    return TextoReloj(static_cast<int>(segundos / 3600), static_cast<int>(segundos / 60 % 60),
+                      static_cast<int>(segundos % 60), static_cast<int>(centesimas / 10 % 10),
+                      static_cast<int>(centesimas % 10));
 }

@@ -9,9 +9,5 @@
 // and hundredths digits. Hours past 99 simply take more digits.
 QString TextoReloj(int horas, int minutos, int segundos, int decimas, int centesimas);
 
-struct Reloj {
-    int16_t horas = 0, minutos = 0, segundos = 0, decimas = 0, centesimas = 0;
-};
-
-// One hundredth more, carried up field by field.
-void AvanzarReloj(Reloj& r);
+// The same text for a time in hundredths of a second.
+QString TextoReloj(int64_t centesimas);

@@ -50,7 +50,7 @@ TeclaEditor FiltrarTeclaEditor(const QString& texto, int codigo, int16_t numFoto
 void FormPrincipal::ImUpDown_Click(int16_t index)
 {
     const int16_t d = index == 0 ? 1 : -1;
-    LBNum->setCaption(QString::number(SiguienteNumero(CInt(LBNum->Caption().toDouble()), d, NumFotos)));
+    juego.ElegirNumero(SiguienteNumero(juego.NumeroCartas(), d, NumFotos));
 }
 
 void FormPrincipal::ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton)
@@ -78,28 +78,21 @@ void FormPrincipal::tmrFlechas_Timer()
 
 void FormPrincipal::CambiarNumero(int16_t flecha)
 {
-    LBNum->setCaption(QString::number(PasoFlecha(CInt(LBNum->Caption().toDouble()), flecha, NumFotos)));
+    juego.ElegirNumero(PasoFlecha(juego.NumeroCartas(), flecha, NumFotos));
 }
 
 void FormPrincipal::LBNum_DblClick()
 {
-    if (!Detenido)
+    if (!juego.Detenido())
         return;
     TB()->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB()->Width(), TB()->Height());
     TB()->clear();
+    // The model hides the icons and arrows while the editor is open.
     if (TB()->isHidden()) {
-        ImMenu[0]->hide();
-        ImMenu[1]->hide();
-        ImMenu[2]->hide();
-        ImUpDown[0]->hide();
-        ImUpDown[1]->hide();
-        ImAcercade->hide();
+        juego.AbrirEditor();
         TB()->show();
     } else {
-        ImMenu[0]->show();
-        ImUpDown[0]->show();
-        ImUpDown[1]->show();
-        ImAcercade->show();
+        juego.CerrarEditor();
         TB()->hide();
         // Keys go back to the window, where Space lights the cards.
         setFocus();
@@ -110,7 +103,7 @@ void FormPrincipal::TB_KeyPress(int& codigo)
 {
     const TeclaEditor t = FiltrarTeclaEditor(TB()->text(), codigo, NumFotos);
     if (t.aceptado) {
-        LBNum->setCaption(QString::number(*t.aceptado));
+        juego.ElegirNumero(*t.aceptado);
         LBNum_DblClick();
     } else if (t.seleccionar) {
         TB()->setSelection(0, static_cast<int>(TB()->text().length()));

@@ -1,0 +1,143 @@
+// FormPrincipal: input handed to the game's model, and the model's events
+// turned into pictures, frame colours, captions, visibility and timers.
+#include "records/FormRecords.h"
+#include "window/FormPrincipal.h"
+#include "window/reloj.h"
+
+#include <QCoreApplication>
+
+#include <map>
+
+std::vector<int16_t> GruposDeFotos(const FormFotos& fotos)
+{
+    // Photos whose catalogue Tags read the same share a group number.
+    std::map<QString, int16_t> numeros;
+    std::vector<int16_t> grupos;
+    for (const Foto& f : fotos.Image1)
+        grupos.push_back(numeros.emplace(f.Tag, static_cast<int16_t>(numeros.size())).first->second);
+    return grupos;
+}
+
+void FormPrincipal::Form_Load()
+{
+    // A second instance has already ended in main(), before any window.
+    NumFotos = Fotos.UltimaFoto();
+    juego.ParejasAsociadas = false;
+    CargarRecords();
+    juego.Observar([this](const Evento& e) { Mostrar(e); });
+    Sincronizar();
+}
+
+void FormPrincipal::ImFicha_Click(int16_t i)
+{
+    juego.ClicFicha(i);
+}
+
+void FormPrincipal::TmrVoltear_Timer()
+{
+    juego.TicVoltear();
+}
+
+void FormPrincipal::LBVoltear_Click()
+{
+    juego.PulsarSiguiente();
+}
+
+void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
+{
+    juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+}
+
+void FormPrincipal::ElegirNumero(int16_t n)
+{
+    juego.ElegirNumero(n);
+}
+
+void FormPrincipal::ImCerrar_Click()
+{
+    // Closing the window saves the hall of fame.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void FormPrincipal::TmrTempo_Timer()
+{
+    // The label shows the time played as the model reads it from its clock:
+    // a late or lost timer event only delays the next redraw.
+    LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
+}
+
+void FormPrincipal::Sincronizar()
+{
+    const Visibles v = juego.VisiblesAhora();
+    ImMenu[0]->setVisible(v.jugar);
+    ImMenu[1]->setVisible(v.pausar);
+    ImMenu[2]->setVisible(v.detener);
+    LBPausado->setVisible(v.pausado);
+    ImUpDown[0]->setVisible(v.flechas);
+    ImUpDown[1]->setVisible(v.flechas);
+    ImAcercade->setVisible(v.acercade);
+    LBVoltear->setVisible(juego.SiguienteVisible());
+    // Timers only follow the model; one already running keeps its phase.
+    if (juego.RelojEnMarcha() != TmrTempo->isActive()) {
+        if (juego.RelojEnMarcha())
+            TmrTempo->start();
+        else
+            TmrTempo->stop();
+    }
+    if (juego.VolteoArmado() != TmrVoltear->isActive()) {
+        if (juego.VolteoArmado())
+            TmrVoltear->start();
+        else
+            TmrVoltear->stop();
+    }
+    // A stopped clock shows the exact time it stopped at.
+    if (!juego.RelojEnMarcha())
+        LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
+}
+
+void FormPrincipal::Mostrar(const Evento& e)
+{
+    using T = Evento::Tipo;
+    switch (e.tipo) {
+    case T::Repartidas:
+        Repartir(e.a);
+        break;
+    case T::Quitadas:
+        QuitarFichas();
+        break;
+    case T::CartaLevantada:
+        Shficha[e.a]->setBackColor(AzulClaro);
+        PintarFicha(e.a, juego.CartaEn(e.a).foto);
+        break;
+    case T::ParejaEncontrada:
+        Shficha[e.a]->setBackColor(RojoClaro);
+        Shficha[e.b]->setBackColor(RojoClaro);
+        break;
+    case T::CartaVuelta:
+        Shficha[e.a]->setBackColor(Blanco);
+        PintarFicha(e.a, 0);
+        break;
+    case T::VistasCambiadas:
+        LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(e.a));
+        break;
+    case T::NumeroCambiado:
+        LBNum->setCaption(QString::number(e.a));
+        break;
+    case T::ParejaEnEspera:
+    case T::EsperaTerminada:
+    case T::EstadoCambiado:
+        Sincronizar();
+        break;
+    case T::Terminada:
+        Sincronizar();
+        LBTempo->setCaption(TextoReloj(e.centesimas));
+        if (EsNuevoRecord()) {
+            FormRecords& salon = Salon();
+            salon.EsRecord = true;
+            salon.NumRecord = juego.NumeroCartas();
+            salon.Mostrar();
+        }
+        break;
+    }
+}

@@ -1,0 +1,53 @@
+// FormPrincipal: laying the dealt cards out and clearing the board.
+#include "game/reparto.h"
+#include "window/FormPrincipal.h"
+
+void FormPrincipal::Repartir(int16_t n)
+{
+    const auto reparto = CalcularReparto(n, width() * TwipsPorPixel, height() * TwipsPorPixel,
+                                         Shficha[0]->Left(), Shficha[0]->Top());
+    if (!reparto)
+        return;
+
+    Forma* marco0 = Shficha[0];
+    Imagen* ficha0 = ImFicha[0];
+    marco0->setWidth(reparto->ancho);
+    marco0->setHeight(reparto->alto);
+    ficha0->setHeight(reparto->alto - MermaFicha);
+    ficha0->setWidth(reparto->ancho - MermaFicha);
+    // Cards copy the template, so it must show the back before they exist.
+    PintarFicha(0, 0);
+
+    for (const QPointF& esquina : reparto->marcos) {
+        const auto k = static_cast<int16_t>(ImFicha.size());
+        auto* ficha = new Imagen(this);
+        ficha->Stretch = ficha0->Stretch;
+        ficha->setCursor(ficha0->cursor());
+        ficha->setPicture(ficha0->Picture());
+        auto* marco = new Forma(this);
+        marco->setBackColor(marco0->BackColor());
+        // New cards lie with the templates, below the row of controls, each
+        // picture above its own frame.
+        marco->stackUnder(ficha0);
+        ficha->stackUnder(ficha0);
+        ImFicha.push_back(ficha);
+        Shficha.push_back(marco);
+
+        marco->Move(esquina.x(), esquina.y(), marco0->Width(), marco0->Height());
+        ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
+        connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
+        PrepararFichaAccesible(k);
+        marco->show();
+        ficha->show();
+    }
+}
+
+void FormPrincipal::QuitarFichas()
+{
+    for (auto i = NumFichas(); i >= 1; --i) {
+        delete Shficha[i];
+        Shficha.pop_back();
+        delete ImFicha[i];
+        ImFicha.pop_back();
+    }
+}
