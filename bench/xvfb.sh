@@ -1,7 +1,8 @@
 # Shared by the bench scripts, which source it: a private Xvfb on the first
-# free display. Sets and exports DISPLAY, creates the scratch folder
-# TMPDIR_BANCO and sets XVFB_PID; the caller's clean-up kills the server and
-# removes the folder.
+# free display. arrancar_xvfb sets and exports DISPLAY and sets XVFB_PID;
+# sourcing creates the scratch folder TMPDIR_BANCO; the caller's clean-up
+# (limpiar_xvfb, or its own) kills the server and removes the folder.
+# preparar_programa does all of it for a bench that runs one program.
 
 TMPDIR_BANCO=$(mktemp -d)
 XVFB_PID=
@@ -24,4 +25,29 @@ arrancar_xvfb() {
     done
     echo "Xvfb did not start" >&2
     exit 1
+}
+
+# The lines the ends of a bench print, so that a figure read on a busy
+# machine can be told apart.
+carga_media() { # start|end
+    echo "load average at the $1: $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# The clean-up of a bench that starts nothing but the server.
+limpiar_xvfb() {
+    if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$TMPDIR_BANCO"
+}
+
+# For a bench whose timing is all done by one program, bench/NAME of the
+# build folder: checks that it is built and that Xvfb is there, cleans up on
+# exit, starts the server and prints the load average at the start. Sets PROG.
+preparar_programa() { # build-dir NAME
+    PROG=$1/bench/$2
+    trap limpiar_xvfb EXIT
+    [[ -x $PROG ]] || { echo "missing $PROG: build it first (cmake --build $1 --target $2)" >&2; exit 1; }
+    command -v Xvfb >/dev/null || { echo "missing Xvfb" >&2; exit 1; }
+    arrancar_xvfb
+    carga_media start
 }
