@@ -48,9 +48,15 @@ public:
     Imagen* ImCerrar = nullptr;
     Etiqueta* LBTit = nullptr;
 
+    // Keyboard: the focused row (0 for none) and moving to a row.
+    int16_t FilaEnFoco() const;
+    void EnfocarFila(int16_t k);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void CrearControles();
@@ -59,5 +65,6 @@ private:
     void setHeight(float twips);
 
     FormPrincipal& principal;
+    AnilloFoco* anillo = nullptr;
     float alto = 1500;
 };

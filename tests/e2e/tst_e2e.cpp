@@ -361,16 +361,21 @@ private Q_SLOTS:
         const QString id = x.EsperarVentana();
 
         // With a window manager at hand, its close key (Alt+F4) does not
-        // close the about card either; a click still does.
-        x.Clic(Acercade.center());
-        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")).size() == 2; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
-        for (const char* tecla : {"alt+F4", "Escape", "Return"})
-            x.Ejecutar({"xdotool", "key", tecla});
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(Visibles(QStringLiteral("^tolvin$")).size(), 2);
-        x.Clic(Tarjeta.center());
-        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")) == QStringList{id}; }, 10000));
+        // close the about card either, nor does Enter; a click or Escape do.
+        for (const char* cierre : {"clic", "Escape"}) {
+            x.Clic(Acercade.center());
+            QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")).size() == 2; }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
+            for (const char* tecla : {"alt+F4", "Return"})
+                x.Ejecutar({"xdotool", "key", tecla});
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(Visibles(QStringLiteral("^tolvin$")).size(), 2);
+            if (QByteArray(cierre) == "clic")
+                x.Clic(Tarjeta.center());
+            else
+                x.Ejecutar({"xdotool", "key", cierre});
+            QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")) == QStringList{id}; }, 10000));
+        }
 
         const QString hex = QStringLiteral("0x") + QString::number(id.toULong(), 16);
         auto estado = [&] { return QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", id})); };
