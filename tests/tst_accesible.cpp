@@ -95,9 +95,9 @@ bool OfrecePulsar(QObject* o)
 QString Instantanea(FormPrincipal& f, int modalesDeMas)
 {
     QStringList e;
-    e << (f.Detenido ? "detenido" : f.Pausado ? "pausado" : "en juego") << QString::number(f.NumFichas())
-      << QString::number(f.Levantadas) << QString::number(f.Parejas) << QString::number(f.FichaVolver1)
-      << (f.VolteoManual ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
+    e << (f.Juego().Detenido() ? "detenido" : f.Juego().Pausado() ? "pausado" : "en juego") << QString::number(f.NumFichas())
+      << QString::number(f.Juego().Levantadas()) << QString::number(f.Juego().Parejas()) << QString::number(f.Juego().FichaVolver1())
+      << (f.Juego().VolteoManual() ? "manual" : "auto") << (f.TmrTempo->isActive() ? "reloj en marcha" : f.LBTempo->Caption())
       << f.LBNum->Caption() << (f.TB()->isVisible() ? "editor abierto" : "") << (f.isVisible() ? "" : "oculta");
     for (int i = 1; i <= f.NumFichas(); ++i)
         e << QString::number(f.Shficha[i]->BackColor(), 16);

@@ -42,17 +42,17 @@ FormFotos CatalogoAsociado()
 
 // What the player sees of the game, in words: its state, the mode, the
 // cards up in this turn, a pair waiting, the count.
-QString Estado(const FormPrincipal& f)
+QString EstadoVisto(const FormPrincipal& f)
 {
-    QString e = f.Detenido ? "detenido"
-                : f.Pausado ? "pausado"
-                : f.NumFichas() > 0 && f.Parejas == f.NumFichas() / 2 ? "terminado"
+    QString e = f.Juego().Detenido() ? "detenido"
+                : f.Juego().Pausado() ? "pausado"
+                : f.NumFichas() > 0 && f.Juego().Parejas() == f.NumFichas() / 2 ? "terminado"
                 : f.TmrTempo->isActive() ? "jugando"
                                          : "repartido";
-    if (f.VolteoManual)
+    if (f.Juego().VolteoManual())
         e += " manual";
-    e += QString(" levantadas=%1").arg(f.Levantadas);
-    if (f.FichaVolver1 != -1)
+    e += QString(" levantadas=%1").arg(f.Juego().Levantadas());
+    if (f.Juego().FichaVolver1() != -1)
         e += " espera";
     return e + " n=" + f.LBNum->Caption();
 }
@@ -767,7 +767,7 @@ private Q_SLOTS:
         QFETCH(QString, despues);
         Mesa m;
         FormPrincipal& f = *m;
-        f.LBNum->setCaption("16");
+        f.ElegirNumero(16);
         if (estado != "detenido")
             m.Jugar(16, estado.startsWith("manual") ? Qt::ShiftModifier : Qt::NoModifier);
         if (estado == "jugando" || estado == "pausado" || estado.endsWith("una carta"))
@@ -800,7 +800,7 @@ private Q_SLOTS:
             cerrar.start(0);
 
         DosClics(w, rapido ? Rapido : Lento, control.endsWith("+Shift") ? Qt::ShiftModifier : Qt::NoModifier);
-        QString visto = Estado(f);
+        QString visto = EstadoVisto(f);
         if (control == "ImAcercade")
             visto += QString(" acercade=%1").arg(acercade);
         QCOMPARE(visto, despues);
