@@ -213,12 +213,12 @@ void FormRecords::Form_Load()
         TB->show();
         TB->setSelection(0, static_cast<int>(TB->text().size()));
         TB->setFocus();
-        // Said once the box has the focus, when a screen reader listens to it.
+        // Read with the box as it takes the focus, when the window opens.
         const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
                                   .arg(NumRecord)
                                   .arg(principal.LBTempo->Caption());
-        TB->installEventFilter(this);
-        TB->setProperty("avisoRecord", aviso);
+        PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
+        AvisoPrevio.clear();
         FilaRecord = k;
         break;
     }
@@ -284,21 +284,6 @@ void FormRecords::ImFlechas_Click(int16_t index)
     }
     if (enFilas)
         EnfocarFila(1);
-}
-
-bool FormRecords::eventFilter(QObject* o, QEvent* e)
-{
-    // The record's message, once, as the name box first takes the focus.
-    if (o == TB && e->type() == QEvent::FocusIn && TB->property("avisoRecord").isValid()) {
-        const QString aviso = TB->property("avisoRecord").toString();
-        TB->setProperty("avisoRecord", QVariant());
-        QPointer<CajaTexto> caja(TB);
-        QTimer::singleShot(0, this, [caja, aviso] {
-            if (caja && caja->hasFocus())
-                Anunciar(caja, aviso);
-        });
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 int16_t FormRecords::FilaEnFoco() const

@@ -20,6 +20,8 @@ public:
     bool EsRecord = false;
     int16_t NumRecord = 0;
     int16_t FilaRecord = -1;
+    // Said before the record's prompt when the name box takes the focus.
+    QString AvisoPrevio;
 
     // Loads the window afresh, shows it modally and unloads it once closed.
     void Mostrar();
@@ -56,7 +58,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void CrearControles();

@@ -379,12 +379,16 @@ const char* const PropiedadAnuncio = "tolvinAnuncio";
 
 Q_DECLARE_METATYPE(ReferenciaAtspi)
 
-void AvisarVisibilidad(QWidget* control, bool visible)
+namespace {
+
+// Sends an AT-SPI object event for a control, as Qt's bridge would, on Qt's
+// own connection to the accessibility bus so that it comes from the bus name
+// that owns the control's object.
+void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& tipo, int detalle,
+                       const QVariant& dato)
 {
     if (!QAccessible::isActive())
         return;
-    // The connection Qt's bridge opened to the accessibility bus, so the
-    // signal comes from the same bus name as the object it names.
     QDBusConnection bus(QStringLiteral("a11y"));
     if (!bus.isConnected())
         return;
@@ -394,13 +398,32 @@ void AvisarVisibilidad(QWidget* control, bool visible)
     static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
     Q_UNUSED(registro);
     const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
-    QDBusMessage senal =
-        QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-    const ReferenciaAtspi fuente{bus.baseService(), QDBusObjectPath(ruta)};
+    QDBusMessage senal = QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.Object"), miembro);
     const ReferenciaAtspi raiz{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
-    senal << QStringLiteral("visible") << int(visible) << 0 << QVariant::fromValue(QDBusVariant(QVariant::fromValue(fuente)))
-          << QVariant::fromValue(raiz);
+    senal << tipo << detalle << 0 << QVariant::fromValue(QDBusVariant(dato)) << QVariant::fromValue(raiz);
     bus.send(senal);
+}
+
+} // namespace
+
+void AvisarVisibilidad(QWidget* control, bool visible)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
+    if (!interfaz)
+        return;
+    static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
+    Q_UNUSED(registro);
+    QDBusConnection bus(QStringLiteral("a11y"));
+    const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
+    EnviarEventoAtspi(control, QStringLiteral("StateChanged"), QStringLiteral("visible"), visible ? 1 : 0,
+                      QVariant::fromValue(ReferenciaAtspi{bus.baseService(), QDBusObjectPath(ruta)}));
+}
+
+void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto)
+{
+    EnviarEventoAtspi(control, QStringLiteral("PropertyChange"), propiedad, 0, texto);
 }
 
 void Anunciar(QWidget* foco, const QString& texto)
@@ -420,6 +443,13 @@ void Anunciar(QWidget* foco, const QString& texto)
     foco->setProperty(PropiedadAnuncio, texto);
     QAccessibleEvent e(foco, QAccessible::DescriptionChanged);
     EnviarAvisoAccesible(&e);
+    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+}
+
+void PrepararAnuncio(QWidget* control, const QString& texto)
+{
+    if (control)
+        control->setProperty(PropiedadAnuncio, texto);
 }
 
 QString AnuncioDe(const QWidget* control)

@@ -85,6 +85,13 @@ void ControlAccesible::AvisarNombre()
     ultimoAviso.start();
     QAccessibleEvent e(Widget(), QAccessible::NameChanged);
     EnviarAvisoAccesible(&e);
+    // A reader speaks every name it is sent for the focused control: the
+    // same name twice (a card's picture and frame change together) is sent
+    // once.
+    const QString nombre = Nombre();
+    if (EnviarAvisoAccesible == &QAccessible::updateAccessibility && nombre != ultimoNombre)
+        AvisarTexto(Widget(), QStringLiteral("accessible-name"), nombre);
+    ultimoNombre = nombre;
 }
 
 QImage CargarDibujo(const QString& recurso)

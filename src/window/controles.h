@@ -120,6 +120,7 @@ public:
 private:
     QElapsedTimer ultimoAviso;
     bool avisoPendiente = false;
+    QString ultimoNombre;
 
 protected:
     virtual QWidget* Widget() = 0;

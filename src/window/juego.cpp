@@ -152,9 +152,13 @@ void FormPrincipal::Mostrar(const Evento& e)
     case T::Terminada:
         Sincronizar();
         LBTempo->setCaption(TextoReloj(e.centesimas));
-        Anunciar(QStringLiteral("Fin de la partida: %1, %2").arg(LBTempo->Caption(), LBVistas->Caption()));
+        const QString fin = QStringLiteral("Fin de la partida: %1, %2").arg(LBTempo->Caption(), LBVistas->Caption());
+        if (!EsNuevoRecord())
+            Anunciar(fin);
         if (EsNuevoRecord()) {
             FormRecords& salon = Salon();
+            // The hall of fame opens at once: the end is told with its prompt.
+            salon.AvisoPrevio = fin;
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
             salon.Mostrar();
