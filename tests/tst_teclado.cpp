@@ -6,6 +6,7 @@
 #include "about/FormAcercade.h"
 #include "game/reparto.h"
 #include "records/FormRecords.h"
+#include "window/accesible.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -390,6 +391,64 @@ private Q_SLOTS:
         QCOMPARE(int(f.Juego().CartaEn(1).cara), int(Cara::Abajo));
         QVERIFY(!f.LBVoltear->isVisible());
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("numero"));
+    }
+
+    // What a screen reader is told, as the messages on the focused control:
+    // the pair, the turn-back, the end with the time; the clock's name holds
+    // the exact time once paused.
+    void anuncios()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        static QStringList dichos;
+        dichos.clear();
+        const auto anterior = EnviarAvisoAccesible;
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged)
+                if (auto* w = qobject_cast<QWidget*>(e->object()))
+                    dichos << AnuncioDe(w);
+        };
+        m.Jugar(4);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        f.TmrVoltear_Timer();
+        f.TmrVoltear_Timer();
+        QCOMPARE(dichos, QStringList{"Las cartas vuelven boca abajo"});
+        m.ahora += std::chrono::milliseconds(65420);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.Pareja(1)));
+        QCOMPARE(dichos.last(), QStringLiteral("Pareja encontrada"));
+        // The description leaves with the focus: the next control reads as before.
+        QWidget* antes = QApplication::focusWidget();
+        QCOMPARE(AnuncioDe(antes), QStringLiteral("Pareja encontrada"));
+        f.ImMenu[1]->setFocus();
+        QCOMPARE(AnuncioDe(antes), QString());
+        // Paused, the clock's name is the exact time played.
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
+                 QStringLiteral("Tiempo: 00h 01m 05s 42"));
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        m.Resolver();
+        QCOMPARE(dichos.last(), QStringLiteral("Fin de la partida: 00h 01m 05s 42, Vistas = 3"));
+        EnviarAvisoAccesible = anterior;
+    }
+
+    // The record's prompt rides on the name box, read as it takes the focus.
+    void avisoDeRecord()
+    {
+        Mesa m;
+        Activar(*m);
+        Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        QString leido;
+        const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));
+            leido = QAccessible::queryAccessibleInterface(s.TB)->text(QAccessible::Description);
+            Tecla(s.TB, Qt::Key_Escape);
+        });
+        QVERIFY(visto);
+        QCOMPARE(leido, QStringLiteral("Fin de la partida: 00h 00m 00s 00, Vistas = 2. Nuevo récord para 4 cartas: "
+                                       "00h 00m 00s 00. Escribe tu nombre y pulsa Intro."));
     }
 
     // The ring shows round the focused control only while the last input
