@@ -780,7 +780,7 @@ private Q_SLOTS:
         const std::map<QString, QWidget*> controles{
             {"ImMenu(0)", f.ImMenu[0]},     {"ImMenu(0)+Shift", f.ImMenu[0]}, {"ImMenu(1)", f.ImMenu[1]},
             {"ImMenu(2)", f.ImMenu[2]},     {"ImUpDown(0)", f.ImUpDown[0]},   {"ImUpDown(1)", f.ImUpDown[1]},
-            {"ImAcercade", f.ImAcercade},   {"carta 1", f.ImFicha[1]},
+            {"ImAcercade", f.ImAcercade},   {"carta 1", f.NumFichas() ? f.ImFicha[1] : nullptr},
             {"otra carta", f.NumFichas() ? f.ImFicha[m.NoPareja(1)] : nullptr},
             {"su pareja", f.NumFichas() ? f.ImFicha[m.Pareja(1)] : nullptr},
         };

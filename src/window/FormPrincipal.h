@@ -30,8 +30,6 @@ public:
     // Highest photo number of the catalogue, the largest card count.
     int16_t NumFotos = 0;
 
-    void Form_Load();
-
     // The dealt cards on the screen (window/mesa.cpp)
     void Repartir(int16_t n);
     void QuitarFichas();
@@ -60,13 +58,11 @@ public:
     void PintarFicha(int16_t index, int16_t photo);
 
     // Card-count selector (window/selector.cpp)
-    int16_t FlechaPulsada = 0;
     int16_t ContadorFlechas = 0;
     void ImUpDown_Click(int16_t index);
     void ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton);
     void ImUpDown_MouseUp(int16_t index);
     void tmrFlechas_Timer();
-    void CambiarNumero(int16_t flecha);
     void LBNum_DblClick();
     void TB_KeyPress(int& codigo);
 
@@ -86,17 +82,10 @@ public:
     void PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas);
     bool MoverEnMesa(int tecla);
 
-    // Accessibility (window/accesibilidad.cpp)
-    void PrepararAccesibilidad();
-    void PrepararFichaAccesible(int16_t index);
-    // Called by PintarFicha: the card's spoken name follows what it shows.
-    void NombrarFicha(int16_t index);
-
     // About window (about/acercade.cpp)
     void ImAcercade_Click();
 
     // Layout (window/FormPrincipal.cpp)
-    void Form_Resize();
     void MostrarMaximizada();
 
     // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
@@ -134,6 +123,15 @@ protected:
 
 private:
     Partida juego;
+    void Form_Load();
+    void Form_Resize();
+    int16_t FlechaPulsada = 0;
+    void CambiarNumero(int16_t flecha);
+    // Accessibility (window/accesibilidad.cpp)
+    void PrepararAccesibilidad();
+    void PrepararFichaAccesible(int16_t index);
+    // Called by PintarFicha: the card's name is read from the model.
+    void NombrarFicha(int16_t index);
     void Sincronizar();
     void PintarMarcosLibres(uint32_t color);
     void Mostrar(const Evento& e);
