@@ -132,6 +132,21 @@ comprobar(hay(dicho, "4 cartas, Ana"), "the hall of fame reads its first row")
 dicho = teclas("Escape", esperar="Tiempo")
 comprobar(hay(dicho, "Tiempo"), "Escape brings the keys back to the clock")
 
+# Controls that appeared after start are in Orca's flat review (KP_7 a line
+# up, KP_8 the line, KP_9 the line below): after Stop the arrows and the
+# about icon; in a pause "Jugar", "Detener Juego" and "Pausado".
+dicho = teclas("KP_Home", "KP_Up", esperar="Acerca de Tolvin")
+comprobar(hay(dicho, "Más cartas") and hay(dicho, "Acerca de Tolvin"),
+          "flat review reaches the arrows and the about icon after Stop")
+teclas("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", esperar="Jugar")
+teclas("Return", esperar="Carta 1")
+teclas("Tab", esperar="Pausar Juego")
+teclas("Return", esperar="Jugar")
+dicho = teclas("KP_Home", "KP_Up", esperar="Detener Juego")
+comprobar(hay(dicho, "Jugar") and hay(dicho, "Detener Juego"), "flat review reaches Play and Stop in a pause")
+dicho = teclas("KP_Prior", esperar="Pausado")
+comprobar(hay(dicho, "Pausado"), "flat review reaches \"Pausado\"")
+
 if fallos:
     print("%d checks failed" % len(fallos))
     sys.exit(1)

@@ -6,8 +6,13 @@
 # espeak-ng to a null sound device; Orca's debug log holds what it spoke
 # ("SPEECH OUTPUT" lines). Runs under its own Xvfb, session bus and
 # accessibility bus; exits 77 (skipped) when a tool is missing.
+#
+# Orca allows one instance per user: "orca --replace" kills every other Orca
+# of the user, whatever session it speaks in, and without it Orca refuses to
+# start beside one. The test never replaces anyone's screen reader: when an
+# Orca of this user already runs, it skips.
 set -euo pipefail
-binario=${1:?usage: probar_orca.sh path/to/tolvin}
+binario=$(realpath "${1:?usage: probar_orca.sh path/to/tolvin}")
 aqui=$(cd "$(dirname "$0")" && pwd)
 
 python=/usr/bin/python3
@@ -17,6 +22,7 @@ done
 lanzador=/usr/libexec/at-spi-bus-launcher
 [[ -x $lanzador ]] || { echo "SKIP: at-spi2-core is missing"; exit 77; }
 $python -c 'import pyatspi, orca.settings' 2>/dev/null || { echo "SKIP: python3-pyatspi or orca is missing"; exit 77; }
+pgrep -u "$(id -u)" -x orca >/dev/null && { echo "SKIP: an Orca of this user is running; it is not replaced"; exit 77; }
 
 tmp=$(mktemp -d)
 mkdir -m 700 "$tmp/rt"
@@ -57,7 +63,7 @@ pids+=($!)
 # dialog, and a debug log written line by line.
 $python "$aqui/ajustes_orca.py" "$tmp/datos/orca"
 : >"$tmp/orca.out"
-orca --replace --debug-file="$tmp/orca.out" >"$tmp/orca.log" 2>&1 &
+orca --debug-file="$tmp/orca.out" >"$tmp/orca.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 300); do grep -aq "SPEECH OUTPUT" "$tmp/orca.out" && break; sleep 0.1; done
 grep -aq "SPEECH OUTPUT" "$tmp/orca.out" || { echo "FAIL: Orca did not start speaking"; cat "$tmp/orca.log"; exit 1; }
