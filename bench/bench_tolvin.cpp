@@ -16,6 +16,7 @@
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
+#include "window/accesible.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -143,7 +144,7 @@ constexpr double ObjetivoReparto = 5.0;
 constexpr double ObjetivoVolteo = 1.0;
 constexpr double ObjetivoRecords = 1.0;
 // One frame at 60 Hz.
-constexpr double ObjetivoFotograma = 16.7;
+constexpr double ObjetivoFotograma = 1000.0 / 60.0;
 
 // The default table with every count holding a record, as after a long
 // time of play.
@@ -518,6 +519,65 @@ private Q_SLOTS:
         RecordsNuevos.clear();
         qunsetenv("XDG_DATA_HOME");
         Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);
+
+    // Enter on the focused card to the card painted face up: the key event
+    // through the window, the model, the picture and a synchronous repaint.
+    void tecla_a_carta_pintada_data() { voltear_primera_data(); }
+
+    void tecla_a_carta_pintada()
+    {
+        QFETCH(int, cartas);
+        Mesa m({1024, 768});
+        m.Jugar(cartas);
+        int16_t k = 0;
+        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
+        const double ms = MedianaMs(
+            200,
+            [&] {
+                k = static_cast<int16_t>(k % cartas + 1);
+                m->EnfocarFicha(k);
+            },
+            [&] {
+                QTest::keyClick(m->ImFicha[k], Qt::Key_Return);
+                m->ImFicha[k]->repaint();
+            },
+            [&] {
+                QCOMPARE(m->Juego().Levantadas(), int16_t(1));
+                auto b = static_cast<int16_t>(k % cartas + 1);
+                while (foto(b) == foto(k))
+                    b = static_cast<int16_t>(b % cartas + 1);
+                m->ImFicha_Click(b);
+                m->TmrVoltear_Timer();
+                m->TmrVoltear_Timer();
+                QCoreApplication::processEvents();
+            });
+        m->TmrTempo->stop();
+        Anotar(ms, ObjetivoFotograma);
+    }
+
+    // Accessibility notices a second while the clock runs, over three
+    // seconds of the real event loop (the "ms/op" column holds the count a
+    // second here); a screen reader is told of the clock once a second.
+    void avisos_por_segundo_con_el_reloj()
+    {
+        Mesa m({1024, 768});
+        m.Jugar(16);
+        m->ImFicha_Click(1);
+        static int avisos = 0;
+        avisos = 0;
+        const auto anterior = EnviarAvisoAccesible;
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::NameChanged || e->type() == QAccessible::DescriptionChanged)
+                ++avisos;
+        };
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const double porSegundo = avisos * 1000.0 / static_cast<double>(t.elapsed());
+        EnviarAvisoAccesible = anterior;
+        qInfo("  %.1f notices a second", porSegundo);
+        Anotar(porSegundo, 5.0);
     }
 
     void cleanupTestCase()

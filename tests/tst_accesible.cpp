@@ -859,8 +859,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tiempo");
         QTest::addColumn<QString>("fila");
         QTest::newRow("default entry") << "16" << "Anónimo" << "00h 01m 05s 42" << "16 cartas, Anónimo, 00h 01m 05s 42";
-        QTest::newRow("empty entry") << "4" << " < Vacío >" << "00h 00m 00s 00" << "4 cartas, Vacío, 00h 00m 00s 00";
-        QTest::newRow("entry without a record") << "6" << "< Vacío >" << "< Vacío >" << "6 cartas, Vacío";
+        QTest::newRow("empty entry") << "4" << " < Vacío >" << "00h 00m 00s 00" << "4 cartas, vacío, 00h 00m 00s 00";
+        QTest::newRow("entry without a record") << "6" << "< Vacío >" << "< Vacío >" << "6 cartas, vacío";
+        QTest::newRow("a player called Vacío") << "10" << "Vacío" << "00h 00m 09s 99" << "10 cartas, Vacío, 00h 00m 09s 99";
         QTest::newRow("name with commas") << "50" << "Ana, Luis" << "01h 00m 00s 00" << "50 cartas, Ana, Luis, 01h 00m 00s 00";
         QTest::newRow("only one bracket kept") << "8" << "<Ana" << "00h 00m 09s 99" << "8 cartas, <Ana, 00h 00m 09s 99";
     }

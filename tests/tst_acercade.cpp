@@ -152,7 +152,9 @@ private Q_SLOTS:
         QCOMPARE(a.isVisible(), !cierra);
     }
 
-    void ningunaTeclaLaCierra()
+    // Escape closes it, so that a player without a mouse can leave it; no
+    // other key does, not even Enter or the window manager's Alt+F4.
+    void soloEscapeLaCierra()
     {
         Mesa m;
         FormAcercade a(m->Mano);
@@ -160,12 +162,14 @@ private Q_SLOTS:
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
         a.activateWindow();
-        for (Qt::Key k : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_F4}) {
+        for (Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A, Qt::Key_F4}) {
             QTest::keyClick(a.windowHandle(), k);
             QVERIFY(a.isVisible());
         }
         QTest::keyClick(a.windowHandle(), Qt::Key_F4, Qt::AltModifier);
         QVERIFY(a.isVisible());
+        QTest::keyClick(a.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!a.isVisible());
     }
 
     // From the icon: modal, centred, the game takes no input meanwhile, and
@@ -187,7 +191,7 @@ private Q_SLOTS:
             QCOMPARE(m->NumFichas(), int16_t(0));
             QCOMPARE(m->LBNum->Caption(), QString("16"));
             Clic(a, CajaVersion.center());
-            QTest::keyClick(a.windowHandle(), Qt::Key_Escape);
+            QTest::keyClick(a.windowHandle(), Qt::Key_Return);
             QVERIFY(a.isVisible());
         });
         QVERIFY(visto);

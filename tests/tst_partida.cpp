@@ -630,9 +630,10 @@ private Q_SLOTS:
         QTest::keyRelease(&f, Qt::Key_Space);
         for (int k = 0; k <= 8; ++k)
             QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Blanco);
-        // Other keys do nothing; the state of the turn is untouched.
+        // A key that means nothing in the game changes nothing; the state of
+        // the turn is untouched.
         QTest::keyClick(&f, Qt::Key_A);
-        QTest::keyClick(&f, Qt::Key_Return);
+        QTest::keyClick(&f, Qt::Key_F5);
         QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
         QCOMPARE(int(f.Juego().FichaAnterior()), arriba);
     }

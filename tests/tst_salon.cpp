@@ -466,7 +466,7 @@ private Q_SLOTS:
         QAccessibleInterface* fila = QAccessible::queryAccessibleInterface(s->LBNum[3]);
         QVERIFY(fila);
         QCOMPARE(fila->role(), QAccessible::Button);
-        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Vacío"));
+        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, vacío"));
         QCOMPARE(QAccessible::queryAccessibleInterface(s->TB)->text(QAccessible::Name), QStringLiteral("Nombre"));
         QTest::keyClicks(s->TB, QStringLiteral("Eva"));
         QTest::keyClick(s->TB, Qt::Key_Return);

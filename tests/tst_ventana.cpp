@@ -144,9 +144,13 @@ private Q_SLOTS:
         const QList<QWidget*> esperado{f.TB(),         f.FrScore,   f.LBVoltear, f.ImAcercade, f.LBPausado,
                                        f.ImMenu[2],  f.ImMenu[0], f.ImFicha[0], f.Shficha[0], f.ImCerrar,
                                        f.ImMenu[1]};
+        // The focus ring is no control: it lies on top of everything, hidden
+        // until a key is pressed.
+        auto* anillo = f.findChild<AnilloFoco*>();
+        QVERIFY(anillo && anillo->isHidden());
         QList<QWidget*> pila;
         for (QObject* o : f.children())
-            if (auto* w = qobject_cast<QWidget*>(o))
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != anillo)
                 pila.prepend(w);
         QCOMPARE(pila, esperado);
         QList<QWidget*> marco;

@@ -86,9 +86,11 @@ void FormAcercade::mouseReleaseEvent(QMouseEvent* e)
 
 void FormAcercade::keyPressEvent(QKeyEvent* e)
 {
-    // No key closes it, not even Escape, which a dialog would take as a
-    // cancel.
+    // Escape closes it, so a player without a mouse is never left in front
+    // of it; no other key does.
     e->accept();
+    if (e->key() == Qt::Key_Escape)
+        accept();
 }
 
 void FormAcercade::closeEvent(QCloseEvent* e)

@@ -14,6 +14,31 @@ int16_t ColumnasReparto(int16_t n)
     return c;
 }
 
+int16_t FichaVecina(int16_t n, int16_t i, Rumbo r)
+{
+    const int c = ColumnasReparto(n);
+    if (i < 1 || i > n || c == 0)
+        return i;
+    const int fila = (i - 1) / c;
+    const int columna = (i - 1) % c;
+    int destino = i;
+    switch (r) {
+    case Rumbo::Izquierda:
+        destino = columna > 0 ? i - 1 : i;
+        break;
+    case Rumbo::Derecha:
+        destino = columna < c - 1 && i < n ? i + 1 : i;
+        break;
+    case Rumbo::Arriba:
+        destino = fila > 0 ? i - c : i;
+        break;
+    case Rumbo::Abajo:
+        destino = (fila + 1) * c < n ? std::min(i + c, static_cast<int>(n)) : i;
+        break;
+    }
+    return static_cast<int16_t>(destino);
+}
+
 std::optional<Reparto> CalcularReparto(int16_t n, float anchoVentana, float altoVentana, float origenLeft,
                                        float origenTop)
 {

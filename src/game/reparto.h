@@ -32,6 +32,14 @@ int16_t ColumnasReparto(int16_t n);
 std::optional<Reparto> CalcularReparto(int16_t n, float anchoVentana, float altoVentana, float origenLeft,
                                        float origenTop);
 
+// Ways to step from a card to its neighbour on the board.
+enum class Rumbo { Izquierda, Derecha, Arriba, Abajo };
+
+// The card next to card i (1..n) of a deal of n cards laid out row by row,
+// in direction r; the card itself at an edge of the grid. Down into a short
+// last row lands on its nearest card, the last one.
+int16_t FichaVecina(int16_t n, int16_t i, Rumbo r);
+
 // A whole number 1..max other than excluido, from max × u rounded half to
 // even: max itself only comes from [max − 0.5, max) and so is drawn half
 // as often as the others. max must be at least 1.

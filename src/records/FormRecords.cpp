@@ -4,6 +4,10 @@
 #include "records/ModuloGeneral.h"
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
+#include "window/accesible.h"
+
+#include <QPointer>
+#include <QTimer>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -98,6 +102,7 @@ FormRecords::FormRecords(FormPrincipal& principal)
     setAutoFillBackground(true);
     setModal(true);
     setHeight(1500);
+    anillo = new AnilloFoco(this);
 }
 
 void FormRecords::Mostrar()
@@ -161,7 +166,9 @@ void FormRecords::CrearControles()
         // arrows.
         ImFlechas[i]->CadaPulsacionCuenta = true;
         connect(ImFlechas[i], &Imagen::Click, this, [this, i] { ImFlechas_Click(static_cast<int16_t>(i)); });
+        ImFlechas[i]->setFocusPolicy(Qt::TabFocus);
     }
+    ImCerrar->setFocusPolicy(Qt::TabFocus);
     ImFlechas[0]->hide();
 
     LBAviso = new Etiqueta(this);
@@ -267,8 +274,11 @@ void FormRecords::Form_Load()
     }
     if (principal.RecordSinGuardar)
         LBAviso->show();
-    if (!EsRecord)
+    if (!EsRecord) {
+        // The keys start on the first row, which a screen reader reads.
+        EnfocarFila(1);
         return;
+    }
 
     for (int16_t k = 1; k <= Filas(); ++k) {
         if (LBNum[k]->Caption().toDouble() != NumRecord)
@@ -277,6 +287,12 @@ void FormRecords::Form_Load()
         TB->show();
         TB->setSelection(0, static_cast<int>(TB->text().size()));
         TB->setFocus();
+        // Read with the box as it takes the focus, when the window opens.
+        const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
+                                  .arg(NumRecord)
+                                  .arg(principal.LBTempo->Caption());
+        PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
+        AvisoPrevio.clear();
         FilaRecord = k;
         // Reading and merging a large file takes a few frames: done once
         // the window is up; keys typed meanwhile wait in the queue.
@@ -336,6 +352,10 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
             return NombreFilaRecord(LBNum[k]->Caption(), LBNom[k]->Caption(), LBTie[k]->Caption());
         };
         LBNum[k]->AccionAccesible = Accion::DobleClick;
+        // The row is read once, by its first cell.
+        LBNom[k]->OcultoAlLector = true;
+        LBTie[k]->OcultoAlLector = true;
+        LBNum[k]->setFocusPolicy(Qt::TabFocus);
     }
     const Etiqueta* ultima = LBNum.back();
     setHeight(ultima->Top() + ultima->Height() + MargenInferior);
@@ -349,21 +369,73 @@ void FormRecords::ImFlechas_Click(int16_t index)
     const int16_t r = Filas();
     if (r == 0)
         return;
+    // The focus leaves the rows before they go, and lands on the new
+    // page's first row once it is there.
+    const bool enFilas = FilaEnFoco() != 0 || focusWidget() == ImFlechas[index];
+    if (enFilas)
+        ImCerrar->setFocus(Qt::OtherFocusReason);
     QuitarFilas();
     if (porPagina > 0) {
         MostrarPagina(pagina + (index == 0 ? -1 : 1));
-        return;
-    }
-    const auto u = static_cast<int16_t>(Records.size()) - 1;
-    if (index == 0) {
-        MostrarRecords(0, u - r);
-        ImFlechas[1]->show();
-        ImFlechas[0]->hide();
     } else {
-        MostrarRecords(r, u - r);
-        ImFlechas[0]->show();
-        ImFlechas[1]->hide();
+        const auto u = static_cast<int16_t>(Records.size()) - 1;
+        if (index == 0) {
+            MostrarRecords(0, u - r);
+            ImFlechas[1]->show();
+            ImFlechas[0]->hide();
+        } else {
+            MostrarRecords(r, u - r);
+            ImFlechas[0]->show();
+            ImFlechas[1]->hide();
+        }
     }
+    if (enFilas)
+        EnfocarFila(1);
+}
+
+int16_t FormRecords::FilaEnFoco() const
+{
+    const QWidget* w = focusWidget();
+    for (int16_t k = 1; k <= Filas(); ++k)
+        if (LBNum[k] == w)
+            return k;
+    return 0;
+}
+
+void FormRecords::EnfocarFila(int16_t k)
+{
+    if (k >= 1 && k <= Filas())
+        LBNum[k]->setFocus(Qt::OtherFocusReason);
+}
+
+bool FormRecords::focusNextPrevChild(bool next)
+{
+    if (!ImCerrar)
+        return QDialog::focusNextPrevChild(next);
+    // The rows are one stop (or the name box while it shows), then the
+    // page arrows, then the close icon.
+    QWidget* filas = TB && TB->isVisible() ? static_cast<QWidget*>(TB)
+                     : FilaEnFoco() != 0    ? LBNum[FilaEnFoco()]
+                     : Filas() > 0          ? LBNum[1]
+                                            : nullptr;
+    std::vector<QWidget*> orden;
+    if (filas)
+        orden.push_back(filas);
+    orden.insert(orden.end(), {ImFlechas[0], ImFlechas[1], ImCerrar});
+    const int n = static_cast<int>(orden.size());
+    QWidget* actual = focusWidget();
+    int k = next ? -1 : n;
+    for (int j = 0; j < n; ++j)
+        if (orden[j] == actual || (j == 0 && FilaEnFoco() != 0))
+            k = j;
+    for (int paso = 1; paso <= n; ++paso) {
+        QWidget* w = orden[static_cast<size_t>(((k + (next ? paso : -paso)) % n + n) % n)];
+        if (w->isVisible()) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }
 
 void FormRecords::ImCerrar_Click()
@@ -415,6 +487,8 @@ void FormRecords::TB_KeyPress(int& codigo)
         lb->setForeColor(Blanco);
     LBNum[FilaRecord]->AvisarNombre();
     TB->setReadOnly(true);
+    // The keys move on to the row just stored.
+    EnfocarFila(FilaRecord);
     TB->hide();
     if (!EsRecord || FilaRecord == -1)
         return;
@@ -526,6 +600,31 @@ void FormRecords::closeEvent(QCloseEvent* e)
 
 void FormRecords::keyPressEvent(QKeyEvent* e)
 {
-    // Only the name box answers keys; the window itself closes on none.
-    e->ignore();
+    const int16_t fila = FilaEnFoco();
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        // While the name box shows, it alone decides what Escape does.
+        if (!TB || !TB->isVisible())
+            close();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (e->isAutoRepeat())
+            return;
+        if (fila != 0)
+            Fila_DblClick(fila);
+        else if (auto* im = qobject_cast<Imagen*>(focusWidget()); im && im->isVisible())
+            im->PulsarConTeclado(e->modifiers());
+        return;
+    case Qt::Key_Up:
+        if (fila > 1)
+            EnfocarFila(fila - 1);
+        return;
+    case Qt::Key_Down:
+        if (fila != 0 && fila < Filas())
+            EnfocarFila(fila + 1);
+        return;
+    default:
+        e->ignore();
+    }
 }

@@ -20,6 +20,8 @@ public:
     bool EsRecord = false;
     int16_t NumRecord = 0;
     int16_t FilaRecord = -1;
+    // Said before the record's prompt when the name box takes the focus.
+    QString AvisoPrevio;
 
     // Loads the window afresh, shows it modally and unloads it once closed.
     void Mostrar();
@@ -60,10 +62,15 @@ public:
     // Says that the record could not be kept on disk (it is tried again).
     Etiqueta* LBAviso = nullptr;
 
+    // Keyboard: the focused row (0 for none) and moving to a row.
+    int16_t FilaEnFoco() const;
+    void EnfocarFila(int16_t k);
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CrearControles();
@@ -83,5 +90,6 @@ private:
     bool conRecord = false;
 
     FormPrincipal& principal;
+    AnilloFoco* anillo = nullptr;
     float alto = 1500;
 };

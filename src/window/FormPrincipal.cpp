@@ -55,7 +55,10 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     paleta.setColor(QPalette::Window, Qt::black);
     setPalette(paleta);
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // The window never takes the focus from a control: a click on the
+    // black ground would otherwise lose the player's place. Keys still reach
+    // it from the focused control, or directly when nothing has focus.
+    setFocusPolicy(Qt::NoFocus);
     // The size it was drawn at; showing it maximized replaces it.
     resize(APixeles({0, 0, 6315, 3090}).size());
 
@@ -63,7 +66,26 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     ApilarControles();
     ConectarEventos();
     PrepararAccesibilidad();
+    PrepararTeclado();
     Form_Load();
+}
+
+void FormPrincipal::PrepararTeclado()
+{
+    // Tab reaches the controls; a click does not move the focus, so mouse
+    // play keeps the keys where they were.
+    for (QWidget* w : OrdenFoco())
+        w->setFocusPolicy(Qt::TabFocus);
+    ImMenu[0]->setFocus(Qt::OtherFocusReason);
+    anillo = new AnilloFoco(this);
+    // A card's ring goes round its frame, in the gap between cards, and so
+    // leaves the frame's colour in sight.
+    anillo->Rodear = [this](QWidget* w) {
+        for (size_t i = 1; i < ImFicha.size(); ++i)
+            if (ImFicha[i] == w)
+                return Shficha[i]->geometry().translated(-w->pos());
+        return w->rect();
+    };
 }
 
 void FormPrincipal::CrearControles()
@@ -99,6 +121,9 @@ void FormPrincipal::CrearControles()
     // A hundred captions a second is more than a screen shows; 25 are
     // enough for the digits to run, at a fraction of the drawing.
     LBTempo->setRedibujoMinimo(40);
+    // A screen reader hears the running clock once a second at most; the
+    // name it asks for is always the exact time shown.
+    LBTempo->AvisoMinimo = 1000;
     LBTempo->setBackColor(Negro);
     LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
 
@@ -200,7 +225,7 @@ void FormPrincipal::MostrarMaximizada()
         setGeometry(pantalla->availableGeometry());
     showMaximized();
     activateWindow();
-    setFocus();
+    (focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
     // Decoding the icon's four sizes takes longer than building every
     // control; the window shows first and gets its icon a moment later.
     QTimer::singleShot(0, this, [this] {
@@ -215,17 +240,4 @@ void FormPrincipal::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
-}
-
-void FormPrincipal::keyPressEvent(QKeyEvent* e)
-{
-    Form_KeyDown(e->key());
-}
-
-void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
-{
-    // X repeats a held key as release-press pairs; only the real release
-    // ends the highlight.
-    if (!e->isAutoRepeat())
-        Form_KeyUp(e->key());
 }

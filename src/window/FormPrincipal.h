@@ -7,6 +7,7 @@
 #include "window/controles.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -75,6 +76,18 @@ public:
     // Keyboard (window/teclado.cpp)
     void Form_KeyDown(int tecla);
     void Form_KeyUp(int tecla);
+    // The stops of Tab in their order, shown or not; the board is one stop,
+    // the card last focused on it.
+    std::vector<QWidget*> OrdenFoco() const;
+    // Moves the focus to the next (or previous) stop that shows.
+    void EnfocarSiguiente(QWidget* desde, bool adelante);
+    // The focused card, 0 when the focus is not on the board.
+    int16_t FichaEnFoco() const;
+    void EnfocarFicha(int16_t i);
+    // What Enter does on a control: the click it stands for (a double click
+    // on the count), with the modifiers held.
+    void PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas);
+    bool MoverEnMesa(int tecla);
 
     // About window (about/acercade.cpp)
     void ImAcercade_Click();
@@ -113,6 +126,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Partida juego;
@@ -128,6 +142,18 @@ private:
     void Sincronizar();
     void PintarMarcosLibres(uint32_t color);
     void Mostrar(const Evento& e);
+
+    // Keyboard focus: the card the board's stop lands on, where the focus
+    // stood when the game was paused, and the state the last change left.
+    int16_t fichaFoco = 1;
+    QPointer<QWidget> focoAntesDePausa;
+    Estado estadoPrevio = Estado::Detenido;
+    void SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio);
+    // A short message for screen readers, on the focused control.
+    void Anunciar(const QString& texto);
+    bool vueltaAnunciada = false;
+    void PrepararTeclado();
+    AnilloFoco* anillo = nullptr;
 
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;

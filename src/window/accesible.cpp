@@ -5,6 +5,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
@@ -36,6 +43,8 @@ public:
     {
         if (t == QAccessible::Name)
             return control->Nombre();
+        if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
+            return AnuncioDe(widget());
         const QString texto = QAccessibleWidget::text(t);
         // The menu icons' tooltips are their names; saying them twice helps nobody.
         if (t == QAccessible::Description && texto == control->Nombre())
@@ -127,7 +136,9 @@ private:
         QList<QWidget*> hijos;
         for (QObject* o : widget()->children()) {
             auto* w = qobject_cast<QWidget*>(o);
-            if (w && !w->isWindow() && !qobject_cast<Forma*>(w) && !qobject_cast<Contorno*>(w))
+            const auto* control = dynamic_cast<ControlAccesible*>(w);
+            if (w && !w->isWindow() && !qobject_cast<Forma*>(w) && !qobject_cast<Contorno*>(w) &&
+                !(control && control->OcultoAlLector))
                 hijos.append(w);
         }
         return EnOrdenDeLectura(hijos);
@@ -171,6 +182,8 @@ public:
     {
         if (t == QAccessible::Value)
             return Caja()->text();
+        if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
+            return AnuncioDe(widget());
         return QAccessibleWidget::text(t);
     }
 
@@ -335,6 +348,114 @@ QAccessibleInterface* Fabrica(const QString& clase, QObject* objeto)
 } // namespace
 
 QAccessible::UpdateHandler EnviarAvisoAccesible = &QAccessible::updateAccessibility;
+
+// An AT-SPI object reference, (so): the bus name and the object's path.
+struct ReferenciaAtspi {
+    QString servicio;
+    QDBusObjectPath ruta;
+};
+
+QDBusArgument& operator<<(QDBusArgument& a, const ReferenciaAtspi& r)
+{
+    a.beginStructure();
+    a << r.servicio << r.ruta;
+    a.endStructure();
+    return a;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& a, ReferenciaAtspi& r)
+{
+    a.beginStructure();
+    a >> r.servicio >> r.ruta;
+    a.endStructure();
+    return a;
+}
+
+namespace {
+
+const char* const PropiedadAnuncio = "tolvinAnuncio";
+
+} // namespace
+
+Q_DECLARE_METATYPE(ReferenciaAtspi)
+
+namespace {
+
+// Sends an AT-SPI object event for a control, as Qt's bridge would, on Qt's
+// own connection to the accessibility bus so that it comes from the bus name
+// that owns the control's object.
+void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& tipo, int detalle,
+                       const QVariant& dato)
+{
+    if (!QAccessible::isActive())
+        return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!bus.isConnected())
+        return;
+    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
+    if (!interfaz)
+        return;
+    static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
+    Q_UNUSED(registro);
+    const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
+    QDBusMessage senal = QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.Object"), miembro);
+    const ReferenciaAtspi raiz{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    senal << tipo << detalle << 0 << QVariant::fromValue(QDBusVariant(dato)) << QVariant::fromValue(raiz);
+    bus.send(senal);
+}
+
+} // namespace
+
+void AvisarVisibilidad(QWidget* control, bool visible)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
+    if (!interfaz)
+        return;
+    static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
+    Q_UNUSED(registro);
+    QDBusConnection bus(QStringLiteral("a11y"));
+    const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
+    EnviarEventoAtspi(control, QStringLiteral("StateChanged"), QStringLiteral("visible"), visible ? 1 : 0,
+                      QVariant::fromValue(ReferenciaAtspi{bus.baseService(), QDBusObjectPath(ruta)}));
+}
+
+void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto)
+{
+    EnviarEventoAtspi(control, QStringLiteral("PropertyChange"), propiedad, 0, texto);
+}
+
+void Anunciar(QWidget* foco, const QString& texto)
+{
+    if (!foco)
+        return;
+    // A message is said once: the control it rode on reads as before once
+    // the focus leaves it.
+    static const bool olvidar = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* antes, QWidget*) {
+            if (antes)
+                antes->setProperty(PropiedadAnuncio, QVariant());
+        });
+        return true;
+    }();
+    Q_UNUSED(olvidar);
+    foco->setProperty(PropiedadAnuncio, texto);
+    QAccessibleEvent e(foco, QAccessible::DescriptionChanged);
+    EnviarAvisoAccesible(&e);
+    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+}
+
+void PrepararAnuncio(QWidget* control, const QString& texto)
+{
+    if (control)
+        control->setProperty(PropiedadAnuncio, texto);
+}
+
+QString AnuncioDe(const QWidget* control)
+{
+    return control ? control->property(PropiedadAnuncio).toString() : QString();
+}
 
 Tramo TramoDeTexto(const QString& texto, int offset, QAccessible::TextBoundaryType tipo, int lado)
 {

@@ -9,6 +9,30 @@
 // interface, once asked for, is kept for the control's whole life.
 void InstalarInterfacesAccesibles();
 
+// Tells screen readers that a control was shown or hidden. Qt's AT-SPI
+// bridge (6.4) reports only the "showing" state on both, and a reader that
+// keeps the "visible" state it first saw leaves a control shown later out of
+// its review for good; this sends the "visible" change itself, on Qt's own
+// connection to the accessibility bus. Nothing happens without a reader.
+void AvisarVisibilidad(QWidget* control, bool visible);
+
+// Sends a changed name or description ("accessible-name",
+// "accessible-description") with the new text. Qt's bridge (6.4) sends these
+// changes with the object in place of the text, which a screen reader then
+// cannot speak; this sends them as readers expect them.
+void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto);
+
+// A short spoken message: set as the description of the focused control and
+// announced as a change of it, which a screen reader reads out for the
+// object in focus (Qt has no call of its own for an announcement).
+void Anunciar(QWidget* foco, const QString& texto);
+// The same message, read as part of the control when it next takes the
+// focus: for a control that gets the focus in a window still opening, whose
+// changes a reader does not follow yet.
+void PrepararAnuncio(QWidget* control, const QString& texto);
+// The message a control last carried, what its description reads.
+QString AnuncioDe(const QWidget* control);
+
 // Where the controls send their notices of change (a new name, a card turned).
 // Qt drops them unless a screen reader listens; tests put their own
 // recorder here to see them.

@@ -72,8 +72,26 @@ void ControlAccesible::Pulsar()
 
 void ControlAccesible::AvisarNombre()
 {
+    if (AvisoMinimo > 0 && ultimoAviso.isValid() && ultimoAviso.elapsed() < AvisoMinimo) {
+        if (avisoPendiente)
+            return;
+        avisoPendiente = true;
+        QTimer::singleShot(AvisoMinimo - ultimoAviso.elapsed(), Widget(), [this] {
+            avisoPendiente = false;
+            AvisarNombre();
+        });
+        return;
+    }
+    ultimoAviso.start();
     QAccessibleEvent e(Widget(), QAccessible::NameChanged);
     EnviarAvisoAccesible(&e);
+    // A reader speaks every name it is sent for the focused control: the
+    // same name twice (a card's picture and frame change together) is sent
+    // once.
+    const QString nombre = Nombre();
+    if (EnviarAvisoAccesible == &QAccessible::updateAccessibility && nombre != ultimoNombre)
+        AvisarTexto(Widget(), QStringLiteral("accessible-name"), nombre);
+    ultimoNombre = nombre;
 }
 
 QImage CargarDibujo(const QString& recurso)
@@ -347,4 +365,125 @@ void CajaTexto::keyPressEvent(QKeyEvent* e)
         }
     }
     QLineEdit::keyPressEvent(e);
+}
+
+void Imagen::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    AvisarVisibilidad(this, true);
+}
+
+void Imagen::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    AvisarVisibilidad(this, false);
+}
+
+void Etiqueta::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    AvisarVisibilidad(this, true);
+}
+
+void Etiqueta::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    AvisarVisibilidad(this, false);
+}
+
+void Imagen::PulsarConTeclado(Qt::KeyboardModifiers teclas)
+{
+    QPointer<Imagen> yo(this);
+    Q_EMIT MouseDown(Qt::LeftButton, teclas);
+    if (yo)
+        Q_EMIT MouseUp(Qt::LeftButton);
+    if (yo)
+        Q_EMIT Click();
+}
+
+namespace {
+
+// Watches every input event of the application for whether the last one
+// came from the keyboard or the mouse, and tells the rings.
+class VigiaEntrada : public QObject {
+public:
+    bool teclado = false;
+    QList<QPointer<AnilloFoco>> anillos;
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+            const bool ahora = t == QEvent::KeyPress;
+            // Each event reaches the filter once per object on its way up;
+            // only a change is worth a redraw.
+            if (ahora != teclado || ahora) {
+                teclado = ahora;
+                Avisar();
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+    void Avisar()
+    {
+        anillos.removeAll(nullptr);
+        for (const QPointer<AnilloFoco>& a : anillos)
+            QMetaObject::invokeMethod(a.data(), [a] { if (a) a->Seguir(); }, Qt::QueuedConnection);
+    }
+};
+
+VigiaEntrada& Vigia()
+{
+    static VigiaEntrada* vigia = [] {
+        auto* v = new VigiaEntrada;
+        qApp->installEventFilter(v);
+        QObject::connect(qApp, &QApplication::focusChanged, v, [v] { v->Avisar(); });
+        return v;
+    }();
+    return *vigia;
+}
+
+} // namespace
+
+bool UltimaEntradaTeclado()
+{
+    return Vigia().teclado;
+}
+
+AnilloFoco::AnilloFoco(QWidget* ventana)
+    : ::Contorno(ventana)
+{
+    setBorderColor(AnilloColor);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    Vigia().anillos.append(this);
+}
+
+void AnilloFoco::Seguir()
+{
+    QWidget* ventana = parentWidget();
+    QWidget* foco = ventana ? ventana->focusWidget() : nullptr;
+    if (!foco || foco == ventana || !foco->isVisible() || !UltimaEntradaTeclado()) {
+        hide();
+        return;
+    }
+    const QRect propio = Rodear ? Rodear(foco) : foco->rect();
+    const QRect r(foco->mapTo(ventana, propio.topLeft()), propio.size());
+    setGeometry(r.adjusted(-AnilloGrosor, -AnilloGrosor, AnilloGrosor, AnilloGrosor));
+    raise();
+    show();
+    update();
+}
+
+void AnilloFoco::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor color = ColorDesdeBGR(BorderColor(), palette());
+    const QRect r = rect();
+    const int g = AnilloGrosor;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), g), color);
+    p.fillRect(QRect(r.left(), r.bottom() - g + 1, r.width(), g), color);
+    p.fillRect(QRect(r.left(), r.top(), g, r.height()), color);
+    p.fillRect(QRect(r.right() - g + 1, r.top(), g, r.height()), color);
 }

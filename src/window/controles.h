@@ -98,6 +98,12 @@ public:
     Accion AccionAccesible = Accion::Ninguna;
 
     QString Nombre() const;
+    // Left out of what a screen reader walks through: a cell whose text
+    // another control already reads.
+    bool OcultoAlLector = false;
+    // Name notices come at most once per this many ms (0: every change); the
+    // last one always follows, so a reader never keeps a stale name.
+    int AvisoMinimo = 0;
     // Whether a click could reach the control now: it is shown and enabled,
     // and no modal window stands between it and the player. A press from a
     // screen reader acts only then, never on a control the rules hid.
@@ -110,6 +116,11 @@ public:
     // Tells screen readers to read the name again; call it when something
     // the name depends on changed outside the control.
     void AvisarNombre();
+
+private:
+    QElapsedTimer ultimoAviso;
+    bool avisoPendiente = false;
+    QString ultimoNombre;
 
 protected:
     virtual QWidget* Widget() = 0;
@@ -136,6 +147,10 @@ public:
     // first, for controls where every press counts.
     bool CadaPulsacionCuenta = false;
 
+    // Enter on the focused picture: the whole left click, with the
+    // modifiers of the key.
+    void PulsarConTeclado(Qt::KeyboardModifiers teclas);
+
 Q_SIGNALS:
     void MouseDown(Qt::MouseButton boton, Qt::KeyboardModifiers modificadores);
     void MouseUp(Qt::MouseButton boton);
@@ -148,6 +163,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return toolTip(); }
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void Hacer(Accion a) override;
 
 private:
@@ -190,6 +207,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return caption; }
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void Hacer(Accion a) override;
 
 private:
@@ -242,6 +261,29 @@ protected:
 
 private:
     uint32_t borderColor = Negro;
+};
+
+// Whether the player's last input was a key rather than the mouse; the
+// focus ring shows only then, so mouse play looks as it always did.
+bool UltimaEntradaTeclado();
+
+// The focus ring of one window: a band of AnilloColor around the focused
+// control (around a card's frame, in the gap between cards), drawn above
+// everything and transparent for the mouse, shown only while the last input
+// was a key.
+inline constexpr uint32_t AnilloColor = 0x0000E000; // green, a colour no frame uses
+inline constexpr int AnilloGrosor = 3;
+class AnilloFoco : public Contorno {
+    Q_OBJECT
+public:
+    explicit AnilloFoco(QWidget* ventana);
+    // The rectangle to ring for a focused control, in its own coordinates;
+    // by default the control's own.
+    std::function<QRect(QWidget*)> Rodear;
+    void Seguir();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 // A one-line text box whose typed characters pass through a filter first.

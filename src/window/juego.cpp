@@ -2,6 +2,7 @@
 // turned into pictures, frame colours, captions, visibility and timers.
 #include "records/FormRecords.h"
 #include "window/FormPrincipal.h"
+#include "window/accesible.h"
 #include "window/reloj.h"
 
 #include <QCoreApplication>
@@ -96,9 +97,17 @@ void FormPrincipal::Sincronizar()
         LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
 }
 
+void FormPrincipal::Anunciar(const QString& texto)
+{
+    ::Anunciar(focusWidget() ? focusWidget() : this, texto);
+}
+
 void FormPrincipal::Mostrar(const Evento& e)
 {
     using T = Evento::Tipo;
+    // Both cards of a pair go back in one message.
+    if (e.tipo != T::CartaVuelta)
+        vueltaAnunciada = false;
     switch (e.tipo) {
     case T::Repartidas:
         Repartir(e.a);
@@ -113,10 +122,14 @@ void FormPrincipal::Mostrar(const Evento& e)
     case T::ParejaEncontrada:
         Shficha[e.a]->setBackColor(RojoClaro);
         Shficha[e.b]->setBackColor(RojoClaro);
+        Anunciar(QStringLiteral("Pareja encontrada"));
         break;
     case T::CartaVuelta:
         Shficha[e.a]->setBackColor(Blanco);
         PintarFicha(e.a, 0);
+        if (!vueltaAnunciada)
+            Anunciar(QStringLiteral("Las cartas vuelven boca abajo"));
+        vueltaAnunciada = true;
         break;
     case T::VistasCambiadas:
         LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(e.a));
@@ -126,18 +139,61 @@ void FormPrincipal::Mostrar(const Evento& e)
         break;
     case T::ParejaEnEspera:
     case T::EsperaTerminada:
-    case T::EstadoCambiado:
         Sincronizar();
         break;
+    case T::EstadoCambiado: {
+        const QPointer<QWidget> foco = focusWidget();
+        Sincronizar();
+        const Estado ahora = juego.EstadoActual();
+        SeguirFoco(estadoPrevio, ahora, foco);
+        estadoPrevio = ahora;
+        break;
+    }
     case T::Terminada:
         Sincronizar();
         LBTempo->setCaption(TextoReloj(e.centesimas));
+        const QString fin = QStringLiteral("Fin de la partida: %1, %2").arg(LBTempo->Caption(), LBVistas->Caption());
+        if (!EsNuevoRecord())
+            Anunciar(fin);
         if (EsNuevoRecord()) {
             FormRecords& salon = Salon();
+            // The hall of fame opens at once: the end is told with its prompt.
+            salon.AvisoPrevio = fin;
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
             salon.Mostrar();
+            // Back from the hall of fame, the game's one control left.
+            if (ImMenu[2]->isVisible())
+                ImMenu[2]->setFocus(Qt::OtherFocusReason);
         }
         break;
+    }
+}
+
+void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
+{
+    if (antes == ahora)
+        return;
+    if (ahora == Estado::Pausado) {
+        focoAntesDePausa = focoPrevio;
+        ImMenu[0]->setFocus(Qt::OtherFocusReason);
+    } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
+        // Play resuming a pause: back where the player was.
+        QWidget* volver = focoAntesDePausa;
+        if (volver && volver->isVisible())
+            volver->setFocus(Qt::OtherFocusReason);
+        else
+            EnfocarFicha(fichaFoco);
+    } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
+        // A new deal: the first card, or on with the focus if nothing was
+        // laid out.
+        if (NumFichas() > 0)
+            EnfocarFicha(1);
+        else if (!focusWidget() || !focusWidget()->isVisible())
+            EnfocarSiguiente(focusWidget(), true);
+    } else if (ahora == Estado::Terminado) {
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    } else if (ahora == Estado::Detenido) {
+        ImMenu[0]->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -36,6 +36,7 @@ void FormPrincipal::Repartir(int16_t n)
         marco->Move(esquina.x(), esquina.y(), marco0->Width(), marco0->Height());
         ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
         connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
+        ficha->setFocusPolicy(Qt::TabFocus);
         PrepararFichaAccesible(k);
         marco->show();
         ficha->show();
@@ -44,6 +45,10 @@ void FormPrincipal::Repartir(int16_t n)
 
 void FormPrincipal::QuitarFichas()
 {
+    // A focused card would hand the focus on card by card as each goes.
+    if (FichaEnFoco() != 0)
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    fichaFoco = 1;
     for (auto i = NumFichas(); i >= 1; --i) {
         delete Shficha[i];
         Shficha.pop_back();

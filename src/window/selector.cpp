@@ -93,9 +93,11 @@ void FormPrincipal::LBNum_DblClick()
         TB()->show();
     } else {
         juego.CerrarEditor();
+        // The keys go back to the count the editor stood over; Space
+        // still lights the cards from there.
+        if (TB()->hasFocus() || !focusWidget() || focusWidget() == this)
+            LBNum->setFocus(Qt::OtherFocusReason);
         TB()->hide();
-        // Keys go back to the window, where Space lights the cards.
-        setFocus();
     }
 }
 

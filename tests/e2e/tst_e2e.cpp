@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QStandardPaths>
+#include <QDir>
 #include <QTest>
 
 #include <csignal>
@@ -408,16 +409,21 @@ private Q_SLOTS:
         const QString id = x.EsperarVentana();
 
         // With a window manager at hand, its close key (Alt+F4) does not
-        // close the about card either; a click still does.
-        x.Clic(Acercade.center());
-        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")).size() == 2; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
-        for (const char* tecla : {"alt+F4", "Escape", "Return"})
-            x.Ejecutar({"xdotool", "key", tecla});
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(Visibles(QStringLiteral("^tolvin$")).size(), 2);
-        x.Clic(Tarjeta.center());
-        QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")) == QStringList{id}; }, 10000));
+        // close the about card either, nor does Enter; a click or Escape do.
+        for (const char* cierre : {"clic", "Escape"}) {
+            x.Clic(Acercade.center());
+            QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")).size() == 2; }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return Blancos(x.Captura(), Tarjeta) > 350 * 210 / 2; }, 10000));
+            for (const char* tecla : {"alt+F4", "Return"})
+                x.Ejecutar({"xdotool", "key", tecla});
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(Visibles(QStringLiteral("^tolvin$")).size(), 2);
+            if (QByteArray(cierre) == "clic")
+                x.Clic(Tarjeta.center());
+            else
+                x.Ejecutar({"xdotool", "key", cierre});
+            QVERIFY(QTest::qWaitFor([&] { return Visibles(QStringLiteral("^tolvin$")) == QStringList{id}; }, 10000));
+        }
 
         const QString hex = QStringLiteral("0x") + QString::number(id.toULong(), 16);
         auto estado = [&] { return QString::fromLatin1(x.Ejecutar({"xwininfo", "-id", id})); };
@@ -545,6 +551,126 @@ private Q_SLOTS:
                                AzulClaro, 8.25f);
             },
             10000));
+    }
+
+    // The whole game with keys alone (xdotool key, never the pointer): the
+    // count, a game of four cards, a record typed and stored, Stop, the hall
+    // of fame browsed and closed, and the close icon; the focus ring follows
+    // the keys on the screen.
+    void partidaConElTecladoSolo()
+    {
+        // A fresh hall of fame, so that any time is a record.
+        QFile::remove(x.ArchivoRecords());
+        Arrancar();
+        const auto tecla = [&](const char* k) { x.Ejecutar({"xdotool", "key", "--delay", "40", k}); };
+        const QRgb verde = qRgb(0, 224, 0);
+        const auto verdes = [&](const QImage& im, const QRect& r) {
+            int n = 0;
+            const QRect dentro = r.intersected(im.rect());
+            for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+                for (int xx = dentro.left(); xx <= dentro.right(); ++xx)
+                    if (Cerca(im.pixel(xx, y), verde, 8))
+                        ++n;
+            return n;
+        };
+        const auto anillo = [](const QRect& r) { return r.adjusted(-3, -3, 3, 3); };
+        // Before any key the screen is as the mouse player knows it.
+        QCOMPARE(verdes(x.Captura(), x.Captura().rect()), 0);
+
+        tecla("Tab");
+        tecla("Tab");
+        // The ring round "Menos cartas", and nowhere else.
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(FlechaAbajo)) > 2 * 3 * 16; }, 10000));
+        QCOMPARE(verdes(x.Captura(), Jugar.adjusted(-4, -4, 4, 4)), 0);
+        for (int i = 0; i < 6; ++i) // 16 down to 4
+            tecla("Return");
+        tecla("shift+Tab");
+        tecla("shift+Tab");
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(Jugar)) > 2 * 3 * 16; }, 10000));
+        tecla("Return");
+
+        Tablero t(x, 4);
+        QVERIFY(t.Repartido());
+        // On card 1, round its frame: the frame's own colour stays in sight.
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(t.marcos[0])) > 4 * 3 * 100; }, 10000));
+        QCOMPARE(verdes(x.Captura(), t.marcos[0].adjusted(1, 1, -1, -1)), 0);
+
+        const QStringList camino[] = {{"Home"}, {"Home", "Right"}, {"Home", "Down"}, {"End"}};
+        const auto voltear = [&](int k) {
+            for (const QString& paso : camino[k])
+                tecla(qPrintable(paso));
+            tecla("Return");
+            QImage cara;
+            const bool vuelta = QTest::qWaitFor(
+                [&] {
+                    cara = x.Captura().copy(t.caras[k]);
+                    return !Iguales(cara, t.dorso);
+                },
+                10000);
+            return vuelta ? cara : QImage();
+        };
+        const QImage c0 = voltear(0);
+        const QImage c1 = voltear(1);
+        QVERIFY(!c0.isNull() && !c1.isNull());
+        if (Iguales(c0, c1)) {
+            voltear(2);
+            voltear(3);
+        } else {
+            QVERIFY(t.EsperarDorso(0));
+            QVERIFY(t.EsperarDorso(1));
+            const QImage c2 = voltear(2);
+            voltear(Iguales(c2, c0) ? 0 : 1);
+            voltear(Iguales(c2, c0) ? 1 : 0);
+            voltear(3);
+        }
+
+        // A record: the name box has the keys.
+        const QString id = x.EsperarVentana(QStringLiteral("Salón de la fama"));
+        QVERIFY(!id.isEmpty());
+        const QRect salon = x.Geometria(id);
+        const QString jugador = QStringLiteral("Ana");
+        x.Ejecutar({"xdotool", "type", "--delay", "60", jugador});
+        tecla("Return");
+        const QRect nombre = EnVentana(salon, {480, 320, 1575, 255});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return Muestra(x.Captura().copy(nombre), {jugador, "Anónimo", "< Vacío >"}, Qt::AlignHCenter,
+                                 Blanco, 8.25f); },
+            10000));
+        // The stored row has the keys, and the ring.
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), salon) > 50; }, 10000));
+        tecla("Escape");
+        QVERIFY(QTest::qWaitFor([&] { return x.EsperarVentana(QStringLiteral("Salón de la fama"), 0).isEmpty(); }));
+        // Back on Stop; Enter stops, and Play is there again, ringed.
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(Detener)) > 2 * 3 * 16; }, 10000));
+        tecla("Return");
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(Jugar)) > 2 * 3 * 16; }, 10000));
+        QVERIFY(NoNegros(x.Captura(), Jugar) > 20);
+        QCOMPARE(NoNegros(x.Captura(), Detener), 0);
+
+        // The hall of fame from the clock: browsed a row down, then closed.
+        for (int i = 0; i < 4; ++i)
+            tecla("Tab");
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(Reloj)) > 2 * 3 * 50; }, 10000));
+        tecla("Return");
+        const QString hojear = x.EsperarVentana(QStringLiteral("Salón de la fama"));
+        QVERIFY(!hojear.isEmpty());
+        const QRect sala = x.Geometria(hojear);
+        const QRect fila1 = EnVentana(sala, {120, 320, 375, 255});
+        const QRect fila2 = EnVentana(sala, {120, 520, 375, 255});
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(fila1)) > 2 * 3 * 16; }, 10000));
+        tecla("Down");
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(fila2)) > 2 * 3 * 16; }, 10000));
+        x.Captura().save(QDir::temp().filePath(QStringLiteral("tolvin-teclado-salon.png")));
+        tecla("Escape");
+        QVERIFY(QTest::qWaitFor([&] { return x.EsperarVentana(QStringLiteral("Salón de la fama"), 0).isEmpty(); }));
+
+        // From the clock to the close icon, and out.
+        tecla("Tab");
+        tecla("Tab");
+        QVERIFY(QTest::qWaitFor([&] { return verdes(x.Captura(), anillo(Cerrar)) > 2 * 3 * 16; }, 10000));
+        tecla("Return");
+        QVERIFY(juego->waitForFinished(10000));
+        QCOMPARE(juego->exitCode(), 0);
     }
 
     // A game ended by a signal still writes its hall of fame: a file in a

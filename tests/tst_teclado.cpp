@@ -1,0 +1,490 @@
+// The game played with the keyboard alone: the order of Tab, the arrows on
+// the board, Enter against the click it stands for, Escape, where the focus
+// goes after each event, and the focus ring.
+#include "formulario.h"
+
+#include "about/FormAcercade.h"
+#include "game/reparto.h"
+#include "records/FormRecords.h"
+#include "window/accesible.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// A short name for each stop of the main window, as the tables write them.
+QString Parada(FormPrincipal& f, QWidget* w)
+{
+    const std::pair<QWidget*, const char*> nombres[] = {
+        {f.ImMenu[0], "jugar"},   {f.ImMenu[1], "pausar"},  {f.ImMenu[2], "detener"},
+        {f.LBVoltear, "siguiente"}, {f.ImUpDown[0], "mas"}, {f.ImUpDown[1], "menos"},
+        {f.LBNum, "numero"},      {f.LBTempo, "reloj"},     {f.ImAcercade, "acercade"},
+        {f.ImCerrar, "cerrar"}};
+    for (const auto& [control, nombre] : nombres)
+        if (control == w)
+            return QString::fromLatin1(nombre);
+    if (w && w == f.findChild<CajaTexto*>())
+        return QStringLiteral("editor");
+    for (int i = 1; i <= f.NumFichas(); ++i)
+        if (f.ImFicha[i] == w)
+            return QStringLiteral("carta%1").arg(i);
+    return w ? QStringLiteral("?") + QString::fromLatin1(w->metaObject()->className()) : QStringLiteral("nada");
+}
+
+void Tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(destino, k, m);
+}
+
+// Brings a test window to the keys, as a player's window manager would.
+void Activar(QWidget& w)
+{
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// A modal window opened inside `accion` is handed to `dentro` once it shows,
+// and the run goes on when it closes.
+template <class Ventana>
+bool ConModal(const std::function<void()>& accion, const std::function<void(Ventana&)>& dentro)
+{
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<Ventana*>(QApplication::activeModalWidget()));
+        auto* v = qobject_cast<Ventana*>(QApplication::activeModalWidget());
+        visto = true;
+        dentro(*v);
+        if (v->isVisible())
+            v->close();
+    });
+    accion();
+    return visto;
+}
+
+} // namespace
+
+class TstTeclado : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rejilla_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("rumbo");
+        QTest::addColumn<int>("hasta");
+        const int I = int(Rumbo::Izquierda), D = int(Rumbo::Derecha), A = int(Rumbo::Arriba), B = int(Rumbo::Abajo);
+        // 4 cards: 2 × 2.
+        QTest::newRow("4 derecha") << 4 << 1 << D << 2;
+        QTest::newRow("4 borde derecho") << 4 << 2 << D << 2;
+        QTest::newRow("4 borde izquierdo") << 4 << 3 << I << 3;
+        QTest::newRow("4 abajo") << 4 << 2 << B << 4;
+        QTest::newRow("4 borde inferior") << 4 << 4 << B << 4;
+        QTest::newRow("4 borde superior") << 4 << 1 << A << 1;
+        // 16 cards: 4 × 4.
+        QTest::newRow("16 abajo") << 16 << 6 << B << 10;
+        QTest::newRow("16 arriba") << 16 << 6 << A << 2;
+        QTest::newRow("16 fin de fila") << 16 << 8 << D << 8;
+        QTest::newRow("16 inicio de fila") << 16 << 9 << I << 9;
+        QTest::newRow("16 esquina") << 16 << 16 << B << 16;
+        // 18 cards: rows of 5, 5, 5 and a short last row of 3.
+        QTest::newRow("18 abajo a la fila corta") << 18 << 12 << B << 17;
+        QTest::newRow("18 abajo, la más cercana") << 18 << 14 << B << 18;
+        QTest::newRow("18 abajo, desde el borde") << 18 << 15 << B << 18;
+        QTest::newRow("18 arriba desde la fila corta") << 18 << 18 << A << 13;
+        QTest::newRow("18 fin de la fila corta") << 18 << 18 << D << 18;
+        QTest::newRow("18 fila corta abajo") << 18 << 17 << B << 17;
+        // 50 cards: 8 columns, six full rows and two cards.
+        QTest::newRow("50 abajo a la fila corta") << 50 << 42 << B << 50;
+        QTest::newRow("50 abajo, lejos") << 50 << 48 << B << 50;
+        QTest::newRow("50 abajo, en la fila") << 50 << 41 << B << 49;
+        QTest::newRow("50 arriba") << 50 << 50 << A << 42;
+        QTest::newRow("50 derecha") << 50 << 49 << D << 50;
+        QTest::newRow("50 fin") << 50 << 50 << D << 50;
+        QTest::newRow("50 fila llena") << 50 << 8 << D << 8;
+    }
+
+    // The rule alone, then the same moves made with the keys on the board.
+    void rejilla()
+    {
+        QFETCH(int, n);
+        QFETCH(int, desde);
+        QFETCH(int, rumbo);
+        QFETCH(int, hasta);
+        QCOMPARE(int(FichaVecina(int16_t(n), int16_t(desde), Rumbo(rumbo))), hasta);
+
+        Mesa m;
+        Activar(*m);
+        m.Jugar(n);
+        m->EnfocarFicha(int16_t(desde));
+        const Qt::Key teclas[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        Tecla(QApplication::focusWidget(), teclas[rumbo]);
+        QCOMPARE(Parada(*m, QApplication::focusWidget()), QStringLiteral("carta%1").arg(hasta));
+        Tecla(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(m->FichaEnFoco(), int16_t(n));
+        Tecla(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(m->FichaEnFoco(), int16_t(1));
+    }
+
+    void ordenDeTab_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QStringList>("orden");
+        const auto lista = [](const char* s) { return QString::fromLatin1(s).split(QLatin1Char(' ')); };
+        QTest::newRow("detenido") << "detenido" << lista("jugar mas menos numero reloj acercade cerrar");
+        QTest::newRow("editor") << "editor" << lista("editor reloj cerrar");
+        QTest::newRow("repartido") << "repartido" << lista("carta1 pausar detener numero reloj cerrar");
+        QTest::newRow("jugando") << "jugando" << lista("carta1 pausar detener numero reloj cerrar");
+        QTest::newRow("manual, siguiente") << "siguiente"
+                                           << lista("carta1 pausar detener siguiente numero reloj cerrar");
+        QTest::newRow("pausado") << "pausado" << lista("jugar detener numero reloj cerrar carta1");
+        QTest::newRow("terminado") << "terminado" << lista("detener numero reloj cerrar carta1");
+    }
+
+    // Tab walks the controls that show, in order, and wraps; Shift+Tab
+    // walks back the same way.
+    void ordenDeTab()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QStringList, orden);
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        if (estado == "editor") {
+            f.LBNum_DblClick();
+            f.TB()->setFocus();
+        } else if (estado != "detenido") {
+            m.Jugar(4, estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        if (estado == "jugando" || estado == "siguiente") {
+            f.ImFicha_Click(1);
+            if (estado == "siguiente")
+                f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        }
+        if (estado == "pausado")
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        if (estado == "terminado")
+            m.Resolver();
+        if (estado != "detenido" && estado != "editor" && estado != "pausado" && estado != "terminado")
+            m->EnfocarFicha(1);
+        QCOMPARE(Parada(f, QApplication::focusWidget()), orden.first());
+        for (int vuelta = 0; vuelta <= orden.size(); ++vuelta) {
+            Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(Parada(f, QApplication::focusWidget()), orden[(vuelta + 1) % orden.size()]);
+        }
+        for (int vuelta = orden.size(); vuelta >= 0; --vuelta) {
+            Tecla(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(Parada(f, QApplication::focusWidget()), orden[vuelta % orden.size()]);
+        }
+    }
+
+    void intro_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("modificadores");
+        for (const char* c : {"jugar", "pausar", "detener", "siguiente", "mas", "menos", "carta"})
+            QTest::newRow(c) << c << int(Qt::NoModifier);
+        QTest::newRow("jugar con Shift") << "jugar" << int(Qt::ShiftModifier);
+        QTest::newRow("jugar con Ctrl") << "jugar" << int(Qt::ControlModifier);
+        QTest::newRow("jugar con Alt") << "jugar" << int(Qt::AltModifier);
+    }
+
+    // Enter on a control leaves the game exactly as the click it stands for.
+    void intro()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, modificadores);
+        const auto mods = Qt::KeyboardModifiers(modificadores);
+        const auto preparar = [&](Mesa& m) {
+            if (control == "pausar" || control == "detener" || control == "carta")
+                m.Jugar(4);
+            if (control == "siguiente") {
+                m.Jugar(4, Qt::ShiftModifier);
+                m->ImFicha_Click(1);
+                m->ImFicha_Click(int16_t(m.NoPareja(1)));
+            }
+        };
+        const auto buscar = [&](FormPrincipal& f) -> QWidget* {
+            if (control == "carta")
+                return f.ImFicha[2];
+            for (QWidget* w : f.OrdenFoco())
+                if (Parada(f, w) == control)
+                    return w;
+            return nullptr;
+        };
+        const auto foto = [](Mesa& m) {
+            return QList<int>{int(m->Juego().EstadoActual()), m->Juego().VolteoManual(), m->Juego().NumeroCartas(),
+                              m->Juego().Levantadas(), m->Juego().FichaAnterior(), m->LBVoltear->isVisible(),
+                              m->NumFichas(), m->Juego().Vistas()};
+        };
+
+        Mesa conClic;
+        preparar(conClic);
+        QWidget* objetivo = buscar(*conClic);
+        QVERIFY(objetivo && objetivo->isVisible());
+        const QPoint centro = objetivo->rect().center();
+        QTest::mousePress(objetivo, Qt::LeftButton, mods, centro);
+        QTest::mouseRelease(objetivo, Qt::LeftButton, mods, centro);
+
+        Mesa conTecla;
+        Activar(*conTecla);
+        preparar(conTecla);
+        QWidget* enfocado = buscar(*conTecla);
+        enfocado->setFocus();
+        QCOMPARE(QApplication::focusWidget(), enfocado);
+        Tecla(enfocado, Qt::Key_Return, mods);
+        QCOMPARE(foto(conTecla), foto(conClic));
+        QVERIFY(foto(conTecla) != [&] { Mesa sin; preparar(sin); return foto(sin); }());
+    }
+
+    // Enter on the count opens the editor with the keys in it, the digits
+    // and Enter set the count, and the keys come back to the count.
+    void introEnElNumero()
+    {
+        Mesa m;
+        Activar(*m);
+        m->LBNum->setFocus();
+        Tecla(m->LBNum, Qt::Key_Enter);
+        QVERIFY(m->TB()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), m->TB());
+        QTest::keyClicks(m->TB(), "8");
+        Tecla(m->TB(), Qt::Key_Return);
+        QVERIFY(!m->TB()->isVisible());
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
+        QCOMPARE(Parada(*m, QApplication::focusWidget()), QStringLiteral("numero"));
+        // With the mouse the editor still takes no focus.
+        DosClics(m->LBNum, Rapido);
+        QVERIFY(m->TB()->isVisible());
+        QVERIFY(QApplication::focusWidget() != m->TB());
+    }
+
+    // Enter on the clock opens the hall of fame on its first row; Escape
+    // closes it and the keys come back to the clock.
+    void introEnElRelojYEscape()
+    {
+        Mesa m;
+        Activar(*m);
+        m->LBTempo->setFocus();
+        QString primera;
+        const bool visto = ConModal<FormRecords>([&] { Tecla(m->LBTempo, Qt::Key_Return); }, [&](FormRecords& s) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.LBNum[1]));
+            Tecla(s.LBNum[1], Qt::Key_Down);
+            QCOMPARE(s.FilaEnFoco(), int16_t(2));
+            Tecla(s.LBNum[2], Qt::Key_Up);
+            Tecla(s.LBNum[1], Qt::Key_Up);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            // Tab reaches the arrow and the close icon, then the rows again.
+            Tecla(s.LBNum[1], Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.ImFlechas[1]));
+            Tecla(s.ImFlechas[1], Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.ImCerrar));
+            Tecla(s.ImCerrar, Qt::Key_Tab);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            // Enter on the arrow turns the page, the keys on its first row.
+            s.ImFlechas[1]->setFocus();
+            Tecla(s.ImFlechas[1], Qt::Key_Return);
+            QVERIFY(s.ImFlechas[0]->isVisible());
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            primera = s.LBNum[1]->Caption();
+            Tecla(s.LBNum[1], Qt::Key_Escape);
+            QVERIFY(!s.isVisible());
+        });
+        QVERIFY(visto);
+        QCOMPARE(primera, QStringLiteral("30"));
+        QCOMPARE(m->focusWidget(), static_cast<QWidget*>(m->LBTempo));
+        // Enter on a row is its double click: the count is chosen.
+        ConModal<FormRecords>([&] { Tecla(m->LBTempo, Qt::Key_Return); }, [&](FormRecords& s) {
+            QTRY_VERIFY(s.FilaEnFoco() == 1);
+            Tecla(s.LBNum[1], Qt::Key_Down);
+            Tecla(s.LBNum[2], Qt::Key_Return);
+            QVERIFY(!s.isVisible());
+        });
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("6"));
+    }
+
+    void escape_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("acerca de") << "acercade" << true;
+        QTest::newRow("salón, récord, caja de nombre") << "nombre" << true;
+        QTest::newRow("salón, récord guardado") << "guardado" << true;
+    }
+
+    // Escape in the hall of fame's record mode: with the name box showing
+    // it drops the name as the box always did; once stored, it closes.
+    void escape()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(bool, cierra);
+        Mesa m;
+        Activar(*m);
+        if (ventana == "acercade") {
+            const bool visto = ConModal<FormAcercade>([&] { m->ImAcercade_Click(); }, [&](FormAcercade& a) {
+                QTest::keyClick(a.windowHandle(), Qt::Key_Return);
+                QVERIFY(a.isVisible());
+                QTest::keyClick(a.windowHandle(), Qt::Key_Escape);
+                QCOMPARE(!a.isVisible(), cierra);
+            });
+            QVERIFY(visto);
+            return;
+        }
+        Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));
+            if (ventana == "guardado") {
+                QTest::keyClicks(s.TB, QStringLiteral("Eva"));
+                Tecla(s.TB, Qt::Key_Return);
+                QCOMPARE(s.FilaEnFoco(), s.FilaRecord);
+                Tecla(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
+                Tecla(s.TB, Qt::Key_Escape);
+            }
+            QCOMPARE(!s.isVisible(), cierra);
+        });
+        QVERIFY(visto);
+        QCOMPARE(Records[0].Nombre == QStringLiteral("Eva"), ventana == "guardado");
+        // Back in the game after a record: on Stop.
+        QCOMPARE(Parada(*m, m->focusWidget()), QStringLiteral("detener"));
+    }
+
+    // Where the keys go after each event of a game.
+    void focoTrasCadaEvento()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("jugar"));
+        Tecla(f.ImMenu[0], Qt::Key_Return);
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta1"));
+        Tecla(f.ImFicha[1], Qt::Key_Right);
+        // Pause: to Play; Play: back where the player was.
+        f.ImMenu[1]->setFocus();
+        Tecla(f.ImMenu[1], Qt::Key_Return);
+        QVERIFY(f.Juego().Pausado());
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("jugar"));
+        Tecla(f.ImMenu[0], Qt::Key_Return);
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("pausar"));
+        // Paused from a card with the mouse, resumed: back on that card.
+        f.EnfocarFicha(2);
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta2"));
+        // A control hidden while it has the keys hands them to the next one.
+        f.ImMenu[1]->setFocus();
+        f.ImMenu[1]->hide();
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("detener"));
+        f.ImMenu[1]->show();
+        // The last pair: to Stop. Stop: to Play.
+        m.Resolver();
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("detener"));
+        Tecla(f.ImMenu[2], Qt::Key_Return);
+        QVERIFY(f.Juego().Detenido());
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("jugar"));
+        // "siguiente" pressed with Enter turns the pair back and goes.
+        Tecla(f.ImMenu[0], Qt::Key_Return, Qt::ShiftModifier);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        f.LBVoltear->setFocus();
+        Tecla(f.LBVoltear, Qt::Key_Return);
+        QCOMPARE(int(f.Juego().CartaEn(1).cara), int(Cara::Abajo));
+        QVERIFY(!f.LBVoltear->isVisible());
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("numero"));
+    }
+
+    // What a screen reader is told, as the messages on the focused control:
+    // the pair, the turn-back, the end with the time; the clock's name holds
+    // the exact time once paused.
+    void anuncios()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        static QStringList dichos;
+        dichos.clear();
+        const auto anterior = EnviarAvisoAccesible;
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged)
+                if (auto* w = qobject_cast<QWidget*>(e->object()))
+                    dichos << AnuncioDe(w);
+        };
+        m.Jugar(4);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        f.TmrVoltear_Timer();
+        f.TmrVoltear_Timer();
+        QCOMPARE(dichos, QStringList{"Las cartas vuelven boca abajo"});
+        m.ahora += std::chrono::milliseconds(65420);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.Pareja(1)));
+        QCOMPARE(dichos.last(), QStringLiteral("Pareja encontrada"));
+        // The description leaves with the focus: the next control reads as before.
+        QWidget* antes = QApplication::focusWidget();
+        QCOMPARE(AnuncioDe(antes), QStringLiteral("Pareja encontrada"));
+        f.ImMenu[1]->setFocus();
+        QCOMPARE(AnuncioDe(antes), QString());
+        // Paused, the clock's name is the exact time played.
+        f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
+                 QStringLiteral("Tiempo: 00h 01m 05s 42"));
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        m.Resolver();
+        QCOMPARE(dichos.last(), QStringLiteral("Fin de la partida: 00h 01m 05s 42, Vistas = 3"));
+        EnviarAvisoAccesible = anterior;
+    }
+
+    // The record's prompt rides on the name box, read as it takes the focus.
+    void avisoDeRecord()
+    {
+        Mesa m;
+        Activar(*m);
+        Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        QString leido;
+        const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));
+            leido = QAccessible::queryAccessibleInterface(s.TB)->text(QAccessible::Description);
+            Tecla(s.TB, Qt::Key_Escape);
+        });
+        QVERIFY(visto);
+        QCOMPARE(leido, QStringLiteral("Fin de la partida: 00h 00m 00s 00, Vistas = 2. Nuevo récord para 4 cartas: "
+                                       "00h 00m 00s 00. Escribe tu nombre y pulsa Intro."));
+    }
+
+    // The ring shows round the focused control only while the last input
+    // was a key, in a colour no frame uses.
+    void anillo()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        m.Jugar(4);
+        auto* anillo = f.findChild<AnilloFoco*>();
+        QVERIFY(anillo);
+        // A click first: no ring.
+        QTest::mouseClick(f.ImFicha[4], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(!anillo->isVisible());
+        QVERIFY(!UltimaEntradaTeclado());
+        Tecla(QApplication::focusWidget(), Qt::Key_Right);
+        QVERIFY(UltimaEntradaTeclado());
+        QTRY_VERIFY(anillo->isVisible());
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta2"));
+        // Round card 2's frame, outside it.
+        const QRect marco = f.Shficha[2]->geometry();
+        QCOMPARE(anillo->geometry(), marco.adjusted(-AnilloGrosor, -AnilloGrosor, AnilloGrosor, AnilloGrosor));
+        const QImage imagen = f.grab().toImage();
+        const QColor verde = ColorDesdeBGR(AnilloColor, f.palette());
+        for (int d = 1; d <= AnilloGrosor; ++d)
+            QCOMPARE(imagen.pixelColor(marco.center().x(), marco.top() - d), verde);
+        for (uint32_t marcoColor : {Blanco, AzulClaro, RojoClaro, Amarillo})
+            QVERIFY(ColorDesdeBGR(marcoColor, f.palette()) != verde);
+        // A click hides it and leaves the keys where they were.
+        QTest::mouseClick(f.ImFicha[3], Qt::LeftButton);
+        QTRY_VERIFY(!anillo->isVisible());
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta2"));
+    }
+};
+
+QTEST_MAIN(TstTeclado)
+#include "tst_teclado.moc"
