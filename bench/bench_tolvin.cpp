@@ -519,6 +519,7 @@ private Q_SLOTS:
         RecordsNuevos.clear();
         qunsetenv("XDG_DATA_HOME");
         Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);
+    }
 
     // Enter on the focused card to the card painted face up: the key event
     // through the window, the model, the picture and a synchronous repaint.

@@ -238,8 +238,9 @@ void InstanciaUnica::Escuchar(int dir)
         servidor.reset();
         return;
     }
-    // The folder is closed to others already; the socket is too.
-    ::fchmodat(dir, QFile::encodeName(nombre + QStringLiteral(".socket")).constData(), 0600, 0);
+    // The folder is closed to others already, which is what guards the
+    // socket; this only says so on the socket too.
+    [[maybe_unused]] const int cerrado = ::fchmodat(dir, QFile::encodeName(nombre + QStringLiteral(".socket")).constData(), 0600, 0);
 }
 
 void InstanciaUnica::AlLlamar(std::function<void()> llamada)
