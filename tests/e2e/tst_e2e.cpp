@@ -875,7 +875,10 @@ private Q_SLOTS:
         propio.Ejecutar({"xdotool", "type", "--delay", "60", "Ada"});
         propio.Ejecutar({"xdotool", "key", "Return"});
         const int fila = 20000 % filas + 1;
-        const QRect nombre = EnVentana(r, {480, float(120 + 200 * fila), 1575, 255});
+        // Enter was a key, so the focus ring stands round the stored row's
+        // count and reaches a few pixels into the name's cell: the name is
+        // read from the same centre, without the cell's left edge.
+        const QRect nombre = EnVentana(r, {540, float(120 + 200 * fila), 1455, 255});
         QVERIFY(QTest::qWaitFor(
             [&] { return Muestra(propio.Captura().copy(nombre), {"Ada", "< Vacío >", "Anónimo"}, Qt::AlignHCenter,
                                  Blanco, 8.25f); },
