@@ -381,6 +381,16 @@ Q_DECLARE_METATYPE(ReferenciaAtspi)
 
 namespace {
 
+// Where the accessibility bus finds a control; empty when it has no
+// accessible interface.
+QString RutaAtspi(QWidget* control)
+{
+    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
+    if (!interfaz)
+        return {};
+    return QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
+}
+
 // Sends an AT-SPI object event for a control, as Qt's bridge would, on Qt's
 // own connection to the accessibility bus so that it comes from the bus name
 // that owns the control's object.
@@ -390,14 +400,11 @@ void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& 
     if (!QAccessible::isActive())
         return;
     QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected())
-        return;
-    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
-    if (!interfaz)
+    const QString ruta = RutaAtspi(control);
+    if (!bus.isConnected() || ruta.isEmpty())
         return;
     static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
     Q_UNUSED(registro);
-    const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
     QDBusMessage senal = QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.Object"), miembro);
     const ReferenciaAtspi raiz{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
     senal << tipo << detalle << 0 << QVariant::fromValue(QDBusVariant(dato)) << QVariant::fromValue(raiz);
@@ -410,13 +417,10 @@ void AvisarVisibilidad(QWidget* control, bool visible)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleInterface* interfaz = QAccessible::queryAccessibleInterface(control);
-    if (!interfaz)
+    const QString ruta = RutaAtspi(control);
+    if (ruta.isEmpty())
         return;
-    static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
-    Q_UNUSED(registro);
-    QDBusConnection bus(QStringLiteral("a11y"));
-    const QString ruta = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(interfaz));
+    const QDBusConnection bus(QStringLiteral("a11y"));
     EnviarEventoAtspi(control, QStringLiteral("StateChanged"), QStringLiteral("visible"), visible ? 1 : 0,
                       QVariant::fromValue(ReferenciaAtspi{bus.baseService(), QDBusObjectPath(ruta)}));
 }
