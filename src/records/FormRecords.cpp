@@ -49,6 +49,7 @@ extern "C" void GuardarDeEmergencia()
         [[maybe_unused]] auto b = ::write(STDERR_FILENO, error, std::strlen(error));
         [[maybe_unused]] auto c = ::write(STDERR_FILENO, "\n", 1);
     }
+    delete plan;
 }
 
 // Keeps out of the name box whatever the file could not give back as typed,
