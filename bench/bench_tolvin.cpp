@@ -68,6 +68,33 @@ struct Mesa {
 
     void Quitar() { form->ImMenu_MouseDown(2, Qt::LeftButton, {}); }
 
+    // The next card after k, wrapping, whose photo is not k's.
+    int16_t OtraFoto(int16_t k)
+    {
+        const int cartas = form->NumFichas();
+        const auto foto = [&](int16_t i) { return form->Juego().CartaEn(i).foto; };
+        auto b = static_cast<int16_t>(k % cartas + 1);
+        while (foto(b) == foto(k))
+            b = static_cast<int16_t>(b % cartas + 1);
+        return b;
+    }
+
+    // The waiting failed pair turned back by the game's own two ticks.
+    void VolverPareja()
+    {
+        form->TmrVoltear_Timer();
+        form->TmrVoltear_Timer();
+        QCoreApplication::processEvents();
+    }
+
+    // With k up as a turn's first card: back to "between turns" by a
+    // failed pair, turned back.
+    void CerrarTurno(int16_t k)
+    {
+        form->ImFicha_Click(OtraFoto(k));
+        VolverPareja();
+    }
+
     FormFotos fotos;
     std::unique_ptr<FormPrincipal> form;
 };
@@ -360,19 +387,11 @@ private Q_SLOTS:
         Mesa m({1024, 768});
         m.Jugar(cartas);
         int16_t k = 0;
-        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
         const double ms = MedianaMs(
             500, [&] { k = static_cast<int16_t>(k % cartas + 1); }, [&] { m->ImFicha_Click(k); },
             [&] {
                 QCOMPARE(m->Juego().Levantadas(), int16_t(1));
-                // Back to "between turns": a failed pair, turned back.
-                auto b = static_cast<int16_t>(k % cartas + 1);
-                while (foto(b) == foto(k))
-                    b = static_cast<int16_t>(b % cartas + 1);
-                m->ImFicha_Click(b);
-                m->TmrVoltear_Timer();
-                m->TmrVoltear_Timer();
-                QCoreApplication::processEvents();
+                m.CerrarTurno(k);
             });
         m->TmrTempo->stop();
         Anotar(ms, ObjetivoVolteo);
@@ -389,23 +408,18 @@ private Q_SLOTS:
         m.Jugar(cartas);
         int16_t a = 0;
         int16_t b = 0;
-        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
         const double ms = MedianaMs(
             500,
             [&] {
                 a = static_cast<int16_t>(a % cartas + 1);
-                b = static_cast<int16_t>(a % cartas + 1);
-                while (foto(b) == foto(a))
-                    b = static_cast<int16_t>(b % cartas + 1);
+                b = m.OtraFoto(a);
                 m->ImFicha_Click(a);
                 QCoreApplication::processEvents();
             },
             [&] { m->ImFicha_Click(b); },
             [&] {
                 QVERIFY(m->TmrVoltear->isActive());
-                m->TmrVoltear_Timer();
-                m->TmrVoltear_Timer();
-                QCoreApplication::processEvents();
+                m.VolverPareja();
             });
         m->TmrTempo->stop();
         Anotar(ms, ObjetivoVolteo);
@@ -531,7 +545,6 @@ private Q_SLOTS:
         Mesa m({1024, 768});
         m.Jugar(cartas);
         int16_t k = 0;
-        const auto foto = [&](int16_t i) { return m->Juego().CartaEn(i).foto; };
         const double ms = MedianaMs(
             200,
             [&] {
@@ -544,13 +557,7 @@ private Q_SLOTS:
             },
             [&] {
                 QCOMPARE(m->Juego().Levantadas(), int16_t(1));
-                auto b = static_cast<int16_t>(k % cartas + 1);
-                while (foto(b) == foto(k))
-                    b = static_cast<int16_t>(b % cartas + 1);
-                m->ImFicha_Click(b);
-                m->TmrVoltear_Timer();
-                m->TmrVoltear_Timer();
-                QCoreApplication::processEvents();
+                m.CerrarTurno(k);
             });
         m->TmrTempo->stop();
         Anotar(ms, ObjetivoFotograma);
