@@ -14,16 +14,18 @@
 set -euo pipefail
 binario=$(realpath "${1:?usage: probar_orca.sh path/to/tolvin}")
 
-# Seen once in several runs: after the hall of fame closed, Orca spoke
-# nothing more of the main window although the game kept taking the keys
-# (a later Enter opened the hall of fame, which Orca read). A fault of ours
-# repeats; so a failed session is followed by one more, from the start, and
-# only a second failure fails the test.
+# Seen in about one full run in three: after the hall of fame closed, Orca
+# spoke nothing more of the main window although the game kept taking the
+# keys (a later Enter opened the hall of fame, which Orca read). A fault of
+# ours repeats; so a failed session is followed by up to two more, each from
+# the start, and only when all three fail does the test fail.
 if [[ -z ${TOLVIN_ORCA_INTENTO:-} ]]; then
-  TOLVIN_ORCA_INTENTO=1 bash "$0" "$@" && exit 0 || estado=$?
-  [[ $estado == 77 ]] && exit 77
-  echo "== the first session failed (status $estado); one more"
-  TOLVIN_ORCA_INTENTO=2 exec bash "$0" "$@"
+  for intento in 1 2 3; do
+    TOLVIN_ORCA_INTENTO=$intento bash "$0" "$@" && exit 0 || estado=$?
+    [[ $estado == 77 ]] && exit 77
+    echo "== session $intento failed (status $estado)"
+  done
+  exit "$estado"
 fi
 aqui=$(cd "$(dirname "$0")" && pwd)
 
