@@ -15,7 +15,7 @@
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
-#include "window/FormPrincipal.h"
+#include "ventana_prueba.h"
 #include "window/accesible.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,7 @@ namespace {
 struct Mesa {
     explicit Mesa(QSize tamano)
         : fotos(FormFotos::Integrado())
-        , form(std::make_unique<FormPrincipal>(fotos))
+        , form(std::make_unique<VentanaDePrueba>(fotos))
     {
         form->Juego().Motor.seed(2024);
         form->resize(tamano);
@@ -49,7 +49,7 @@ struct Mesa {
         QCoreApplication::processEvents();
     }
 
-    FormPrincipal* operator->() { return form.get(); }
+    VentanaDePrueba* operator->() { return form.get(); }
 
     void Jugar(int cartas)
     {
@@ -96,7 +96,7 @@ struct Mesa {
     }
 
     FormFotos fotos;
-    std::unique_ptr<FormPrincipal> form;
+    std::unique_ptr<VentanaDePrueba> form;
 };
 
 struct Resultado {

@@ -4,7 +4,7 @@
 
 #include "pictures/FormFotos.h"
 #include "records/ModuloGeneral.h"
-#include "window/FormPrincipal.h"
+#include "ventana_prueba.h"
 
 #include <QTest>
 
@@ -39,7 +39,7 @@ inline constexpr int Lento = 2000;
 struct Mesa {
     explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
         : fotos(std::move(catalogo))
-        , form(std::make_unique<FormPrincipal>(fotos))
+        , form(std::make_unique<VentanaDePrueba>(fotos))
     {
         form->Juego().Motor.seed(2024);
         // The clock reads this time, which moves only when a test moves it.
@@ -55,8 +55,8 @@ struct Mesa {
         form->show();
     }
 
-    FormPrincipal& operator*() { return *form; }
-    FormPrincipal* operator->() { return form.get(); }
+    VentanaDePrueba& operator*() { return *form; }
+    VentanaDePrueba* operator->() { return form.get(); }
 
     void Jugar(int cartas, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
@@ -103,5 +103,5 @@ struct Mesa {
 
     std::chrono::nanoseconds ahora{0};
     FormFotos fotos;
-    std::unique_ptr<FormPrincipal> form;
+    std::unique_ptr<VentanaDePrueba> form;
 };

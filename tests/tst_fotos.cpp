@@ -103,7 +103,7 @@ private Q_SLOTS:
     void pintarFicha()
     {
         Mesa m;
-        FormPrincipal& f = *m;
+        VentanaDePrueba& f = *m;
         const qreal escala = f.devicePixelRatioF();
         QCOMPARE(escala, 2.0);
 

@@ -14,7 +14,7 @@
 namespace {
 
 // A short name for each stop of the main window, as the tables write them.
-QString Parada(FormPrincipal& f, QWidget* w)
+QString Parada(VentanaDePrueba& f, QWidget* w)
 {
     const std::pair<QWidget*, const char*> nombres[] = {
         {f.ImMenu[0], "jugar"},   {f.ImMenu[1], "pausar"},  {f.ImMenu[2], "detener"},
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, estado);
         QFETCH(QStringList, orden);
         Mesa m;
-        FormPrincipal& f = *m;
+        VentanaDePrueba& f = *m;
         Activar(f);
         if (estado == "editor") {
             f.LBNum_DblClick();
@@ -205,7 +205,7 @@ private Q_SLOTS:
                 m->ImFicha_Click(int16_t(m.NoPareja(1)));
             }
         };
-        const auto buscar = [&](FormPrincipal& f) -> QWidget* {
+        const auto buscar = [&](VentanaDePrueba& f) -> QWidget* {
             if (control == "carta")
                 return f.ImFicha[2];
             for (QWidget* w : f.OrdenFoco())
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void focoTrasCadaEvento()
     {
         Mesa m;
-        FormPrincipal& f = *m;
+        VentanaDePrueba& f = *m;
         Activar(f);
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("jugar"));
         Tecla(f.ImMenu[0], Qt::Key_Return);
@@ -399,7 +399,7 @@ private Q_SLOTS:
     void anuncios()
     {
         Mesa m;
-        FormPrincipal& f = *m;
+        VentanaDePrueba& f = *m;
         Activar(f);
         static QStringList dichos;
         dichos.clear();
@@ -456,7 +456,7 @@ private Q_SLOTS:
     void anillo()
     {
         Mesa m;
-        FormPrincipal& f = *m;
+        VentanaDePrueba& f = *m;
         Activar(f);
         m.Jugar(4);
         auto* anillo = f.findChild<AnilloFoco*>();

@@ -43,9 +43,9 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     : QWidget(padre)
-    , Fotos(fotos)
     , Mano(CursorMano())
     , juego(GruposDeFotos(fotos))
+    , Fotos(fotos)
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();

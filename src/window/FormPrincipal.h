@@ -27,14 +27,46 @@ public:
     // The game's rules live in the model; the window shows what it says.
     Partida& Juego() { return juego; }
     const Partida& Juego() const { return juego; }
+
+    // Shown maximized over the screen's free area, laid out for it.
+    void MostrarMaximizada();
+    // The save of a game that ends: a name still being typed is stored
+    // first, as if Enter had been pressed.
+    void GuardarAlTerminar();
+
+    // The hall of fame's window reaches back for these.
     // Highest photo number of the catalogue, the largest card count.
     int16_t NumFotos = 0;
+    // The hall of fame picks a count with a double click on a row.
+    void ElegirNumero(int16_t n);
+    // Saves the table merged into the file as it is now; false when a
+    // record of this run could not be kept (it is tried again next time).
+    bool GuardarRecords();
+    // The last save failed to keep a record of this run.
+    bool RecordSinGuardar = false;
+    Etiqueta* LBTempo;
+    QCursor Mano;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Tests and benchmarks play the window through the same handlers and
+    // controls its events reach; nothing else in the program does.
+    friend class VentanaDePrueba;
+
+    Partida juego;
 
     // The dealt cards on the screen (window/mesa.cpp)
     void Repartir(int16_t n);
     void QuitarFichas();
     // Number of cards on the board: the upper index of ImFicha.
     int16_t NumFichas() const { return static_cast<int16_t>(ImFicha.size()) - 1; }
+    void PintarFicha(int16_t index, int16_t photo);
 
     // Input handed to the model (window/juego.cpp)
     void ImFicha_Click(int16_t i);
@@ -43,26 +75,14 @@ public:
     void ImMenu_MouseDown(int16_t index, Qt::MouseButton boton, Qt::KeyboardModifiers teclas);
     void ImCerrar_Click();
     void TmrTempo_Timer();
-    // The hall of fame picks a count with a double click on a row.
-    void ElegirNumero(int16_t n);
+    void ImAcercade_Click();
 
     // Hall of fame (records/salon.cpp)
     void CargarRecords();
-    // Saves the table merged into the file as it is now; false when a
-    // record of this run could not be kept (it is tried again next time).
-    bool GuardarRecords();
-    // The save of a game that ends: a name still being typed is stored
-    // first, as if Enter had been pressed.
-    void GuardarAlTerminar();
-    // The last save failed to keep a record of this run.
-    bool RecordSinGuardar = false;
     bool EsNuevoRecord() const;
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.
     FormRecords& Salon();
-
-    // Card painting (pictures/pintar.cpp)
-    void PintarFicha(int16_t index, int16_t photo);
 
     // Card-count selector (window/selector.cpp)
     int16_t ContadorFlechas = 0;
@@ -72,6 +92,8 @@ public:
     void tmrFlechas_Timer();
     void LBNum_DblClick();
     void TB_KeyPress(int& codigo);
+    int16_t FlechaPulsada = 0;
+    void CambiarNumero(int16_t flecha);
 
     // Keyboard (window/teclado.cpp)
     void Form_KeyDown(int tecla);
@@ -88,12 +110,14 @@ public:
     // on the count), with the modifiers held.
     void PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas);
     bool MoverEnMesa(int tecla);
-
-    // About window (about/acercade.cpp)
-    void ImAcercade_Click();
+    void PrepararTeclado();
 
     // Layout (window/FormPrincipal.cpp)
-    void MostrarMaximizada();
+    void Form_Load();
+    void Form_Resize();
+    void CrearControles();
+    void ApilarControles();
+    void ConectarEventos();
 
     // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
     // the hidden template that every dealt card copies.
@@ -108,7 +132,6 @@ public:
     std::vector<Imagen*> ImUpDown;
     Etiqueta* LBNumTit;
     Etiqueta* LBNum;
-    Etiqueta* LBTempo;
     Etiqueta* LBVistas;
     Etiqueta* LBVoltear;
     Imagen* ImAcercade;
@@ -119,21 +142,7 @@ public:
     Imagen* ImCerrar;
 
     const FormFotos& Fotos;
-    QCursor Mano;
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    Partida juego;
-    void Form_Load();
-    void Form_Resize();
-    int16_t FlechaPulsada = 0;
-    void CambiarNumero(int16_t flecha);
     // Accessibility (window/accesibilidad.cpp)
     void PrepararAccesibilidad();
     void PrepararFichaAccesible(int16_t index);
@@ -152,12 +161,8 @@ private:
     // A short message for screen readers, on the focused control.
     void Anunciar(const QString& texto);
     bool vueltaAnunciada = false;
-    void PrepararTeclado();
     AnilloFoco* anillo = nullptr;
 
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;
-    void CrearControles();
-    void ApilarControles();
-    void ConectarEventos();
 };

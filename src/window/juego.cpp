@@ -1,5 +1,6 @@
 // FormPrincipal: input handed to the game's model, and the model's events
 // turned into pictures, frame colours, captions, visibility and timers.
+#include "about/FormAcercade.h"
 #include "records/FormRecords.h"
 #include "window/FormPrincipal.h"
 #include "window/accesible.h"
@@ -196,4 +197,12 @@ void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
     } else if (ahora == Estado::Detenido) {
         ImMenu[0]->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void FormPrincipal::ImAcercade_Click()
+{
+    // Made afresh at every opening and gone when it closes: nothing of it
+    // survives between showings.
+    FormAcercade acercade(Mano);
+    acercade.MostrarModal(screen());
 }
