@@ -55,8 +55,8 @@ private Q_SLOTS:
         QCOMPARE(int(r->marcos.size()), n);
         const int c = int(lefts.size());
         for (int k = 0; k < n; ++k) {
-            QCOMPARE(r->marcos[k].x(), double(lefts[k % c]));
-            QCOMPARE(r->marcos[k].y(), double(tops[k / c]));
+            QCOMPARE(r->marcos[k].Left, float(lefts[k % c]));
+            QCOMPARE(r->marcos[k].Top, float(tops[k / c]));
         }
         // Every used row is listed, and no more.
         QCOMPARE(int((n + c - 1) / c), int(tops.size()));

@@ -57,7 +57,7 @@ std::optional<Reparto> CalcularReparto(int16_t n, float anchoVentana, float alto
         for (int16_t columna = 1; columna <= r.columnas; ++columna) {
             if (++k > n)
                 return r;
-            r.marcos.emplace_back(x, y);
+            r.marcos.push_back({x, static_cast<float>(y)});
             x = x + r.ancho + HuecoFichas;
         }
         y = CInt(double(y) + r.alto + HuecoFichas);

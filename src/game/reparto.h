@@ -2,8 +2,6 @@
 // against worked examples.
 #pragma once
 
-#include <QPointF>
-
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -15,11 +13,17 @@ inline constexpr float HuecoFichas = 100;
 inline constexpr float BordeFicha = 45;
 inline constexpr float MermaFicha = 120;
 
+// A point in twips.
+struct EsquinaTwips {
+    float Left = 0;
+    float Top = 0;
+};
+
 struct Reparto {
     int16_t columnas = 0;
     int16_t ancho = 0; // frame size in twips
     int16_t alto = 0;
-    std::vector<QPointF> marcos; // top-left of each card's frame, card 1 first
+    std::vector<EsquinaTwips> marcos; // top-left of each card's frame, card 1 first
 };
 
 // The smallest number of columns whose square holds n cards.

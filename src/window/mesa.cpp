@@ -22,7 +22,7 @@ void FormPrincipal::Repartir(int16_t n)
     // Cards copy the template, so it must show the back before they exist.
     PintarFicha(0, 0);
 
-    for (const QPointF& esquina : reparto->marcos) {
+    for (const EsquinaTwips& esquina : reparto->marcos) {
         const auto k = static_cast<int16_t>(ImFicha.size());
         auto* ficha = new Imagen(this);
         ficha->Stretch = ficha0->Stretch;
@@ -37,7 +37,7 @@ void FormPrincipal::Repartir(int16_t n)
         ImFicha.push_back(ficha);
         Shficha.push_back(marco);
 
-        marco->Move(esquina.x(), esquina.y(), marco0->Width(), marco0->Height());
+        marco->Move(esquina.Left, esquina.Top, marco0->Width(), marco0->Height());
         ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
         connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
         ficha->setFocusPolicy(Qt::TabFocus);

@@ -98,10 +98,9 @@ struct Tablero {
         : x(x)
     {
         const auto reparto = CalcularReparto(int16_t(n), 15360, 11520, 120, 525);
-        for (const QPointF& p : reparto->marcos) {
-            marcos << APixeles({float(p.x()), float(p.y()), float(reparto->ancho), float(reparto->alto)});
-            caras << APixeles({float(p.x()) + 45, float(p.y()) + 45, float(reparto->ancho) - 120,
-                               float(reparto->alto) - 120});
+        for (const EsquinaTwips& p : reparto->marcos) {
+            marcos << APixeles({p.Left, p.Top, float(reparto->ancho), float(reparto->alto)});
+            caras << APixeles({p.Left + 45, p.Top + 45, float(reparto->ancho) - 120, float(reparto->alto) - 120});
         }
     }
 
