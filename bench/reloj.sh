@@ -2,10 +2,13 @@
 # What the running game clock costs, and how well it keeps time.
 #
 #   bench/reloj.sh [build-dir] [seconds-of-drift]     (build/ and 60 by default)
+#   VACIA=path/to/ventana_vacia bench/reloj.sh ...   the reference from another build
 #
 # (a) The real game on a private Xvfb: Play and the first card are clicked
 #     with xdotool, which starts the clock; then the CPU time the game uses
 #     over 10 s, while only the clock runs, is read from /proc.
+# (a') The same measurement of bench/ventana_vacia --reloj: the clock in a
+#     bare Qt window, set from a 10 ms timer; the floor to compare (a) with.
 # (b) bench/deriva_reloj on the same X server: the game clock against the
 #     wall clock over the given number of seconds.
 # (c) the same while the process is starved of the processor: stopped with
@@ -17,8 +20,9 @@ BUILD=${1:-$RAIZ/build}
 DURACION=${2:-60}
 TOLVIN=$BUILD/src/tolvin
 DERIVA=$BUILD/bench/deriva_reloj
+VACIA=${VACIA:-$BUILD/bench/ventana_vacia}
 MUESTRA=10
-for p in "$TOLVIN" "$DERIVA"; do
+for p in "$TOLVIN" "$DERIVA" "$VACIA"; do
     [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
 for h in Xvfb xdotool xwininfo import md5sum; do
@@ -67,20 +71,41 @@ if [[ $antes == "$despues" ]]; then
     exit 1
 fi
 
-t0=$(date +%s%N); k0=$(ticks "$JUEGO_PID"); n0=$(ns_cpu "$JUEGO_PID"); x0=$(ns_cpu "$XVFB_PID")
-sleep "$MUESTRA"
-t1=$(date +%s%N); k1=$(ticks "$JUEGO_PID"); n1=$(ns_cpu "$JUEGO_PID"); x1=$(ns_cpu "$XVFB_PID")
-antes=$(franja); sleep 0.3; despues=$(franja)
-[[ $antes != "$despues" ]] || { echo "the clock stopped during the measurement" >&2; exit 1; }
+# The CPU of a process and of Xvfb over $MUESTRA s, while the top strip of
+# the screen keeps changing.
+medir() {
+    local nombre=$1 pid=$2 meta=${3:-}
+    local t0 k0 n0 x0 t1 k1 n1 x1 antes despues
+    t0=$(date +%s%N); k0=$(ticks "$pid"); n0=$(ns_cpu "$pid"); x0=$(ns_cpu "$XVFB_PID")
+    sleep "$MUESTRA"
+    t1=$(date +%s%N); k1=$(ticks "$pid"); n1=$(ns_cpu "$pid"); x1=$(ns_cpu "$XVFB_PID")
+    antes=$(franja); sleep 0.3; despues=$(franja)
+    [[ $antes != "$despues" ]] || { echo "the clock stopped during the measurement" >&2; exit 1; }
+    awk -v k=$((k1 - k0)) -v hz="$HZ" -v n=$((n1 - n0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
+        -v nombre="$nombre" -v meta="$meta" 'BEGIN {
+        pared = t / 1e9
+        cpu = n / 1e9 / pared * 100
+        printf "wall:                       %.2f s\n", pared
+        printf "%-28s%d ticks of 1/%d s = %.2f %% of a core\n", nombre ", utime+stime:", k, hz, k / hz / pared * 100
+        printf "%-28s%.1f ms = %.2f %% of a core", nombre ", schedstat:", n / 1e6, cpu
+        if (meta != "") printf " (goal < %s %%) %s", meta, (cpu < meta ? "met" : "NOT MET")
+        printf "\n"
+        printf "Xvfb (drawing the clock):   %.1f ms = %.2f %% of a core\n", x / 1e6, x / 1e9 / pared * 100
+    }'
+}
+
+medir tolvin "$JUEGO_PID" 1
 kill "$JUEGO_PID"; wait "$JUEGO_PID" 2>/dev/null || true; JUEGO_PID=
 
-awk -v k=$((k1 - k0)) -v hz="$HZ" -v n=$((n1 - n0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) 'BEGIN {
-    pared = t / 1e9
-    printf "wall:                     %.2f s\n", pared
-    printf "tolvin, utime+stime:      %d ticks of 1/%d s = %.2f %% of a core\n", k, hz, k / hz / pared * 100
-    printf "tolvin, schedstat:        %.1f ms = %.2f %% of a core (goal < 1 %%) %s\n", n / 1e6, n / 1e9 / pared * 100, (n / 1e9 / pared * 100 < 1 ? "met" : "NOT MET")
-    printf "Xvfb (drawing the clock): %.1f ms = %.2f %% of a core\n", x / 1e6, x / 1e9 / pared * 100
-}'
+echo
+echo "== (a') the same clock in a bare Qt window (ventana_vacia --reloj), the reference"
+"$VACIA" --reloj >/dev/null 2>&1 &
+JUEGO_PID=$!
+xdotool search --sync --onlyvisible --name '^Vacia$' >/dev/null
+xdotool mousemove 1000 740
+sleep 1.5
+medir ventana_vacia "$JUEGO_PID"
+kill "$JUEGO_PID"; wait "$JUEGO_PID" 2>/dev/null || true; JUEGO_PID=
 
 echo
 echo "== (b) drift of the game clock against the wall clock, $DURACION s"

@@ -5,9 +5,15 @@
 // With --texto it also shows one line of text in the game's label font, so
 // that the price of bringing up the font system (fontconfig, FreeType) can
 // be told apart from the rest of the game's start-up.
+//
+// With --reloj that line is a running clock in the game's text form, set from
+// a 10 ms timer: what the game's clock costs in a bare Qt window, the
+// reference for its CPU while a game runs.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char* argv[])
@@ -18,13 +24,29 @@ int main(int argc, char* argv[])
     ventana.setWindowFlag(Qt::FramelessWindowHint);
     if (QScreen* pantalla = ventana.screen())
         ventana.setGeometry(pantalla->availableGeometry());
-    if (QCoreApplication::arguments().contains(QStringLiteral("--texto"))) {
+    const QStringList args = QCoreApplication::arguments();
+    QElapsedTimer desde;
+    QTimer tic;
+    if (args.contains(QStringLiteral("--texto")) || args.contains(QStringLiteral("--reloj"))) {
         auto* texto = new QLabel(QStringLiteral("00h 00m 00s 00"), &ventana);
         QFont fuente(QStringLiteral("Arial"));
         fuente.setPixelSize(13);
         fuente.setBold(true);
         texto->setFont(fuente);
-        texto->move(10, 10);
+        texto->setGeometry(10, 10, 120, 18);
+        if (args.contains(QStringLiteral("--reloj"))) {
+            desde.start();
+            tic.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&tic, &QTimer::timeout, texto, [&desde, texto] {
+                const qint64 c = desde.elapsed() / 10;
+                texto->setText(QStringLiteral("%1h %2m %3s %4")
+                                   .arg(c / 360000, 2, 10, QLatin1Char('0'))
+                                   .arg(c / 6000 % 60, 2, 10, QLatin1Char('0'))
+                                   .arg(c / 100 % 60, 2, 10, QLatin1Char('0'))
+                                   .arg(c % 100, 2, 10, QLatin1Char('0')));
+            });
+            tic.start(10);
+        }
     }
     ventana.showMaximized();
     return QApplication::exec();
