@@ -46,7 +46,7 @@ public:
     // The hall of fame picks a count with a double click on a row.
     void ElegirNumero(int16_t n);
 
-    // Hall of fame (records/salon.cpp)
+    // Hall of fame (window/salon.cpp)
     void CargarRecords();
     // Saves the table merged into the file as it is now; false when a
     // record of this run could not be kept (it is tried again next time).
