@@ -3,6 +3,7 @@
 #include "formulario.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
+#include "records/emergencia.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -472,6 +473,39 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
         QVERIFY(!s->isVisible());
+    }
+
+    // The save kept ready for an abrupt end follows the name box: made once
+    // the window is up, one line per key, gone with Enter or Escape, and
+    // never made for a name stored before the window was up.
+    void elGuardadoDeEmergenciaSigueAlNombre_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Enter before the window is up") << "enter first";
+    }
+    void elGuardadoDeEmergenciaSigueAlNombre()
+    {
+        QFETCH(QString, tecla);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m, true, 10, QStringLiteral("00h 00m 04s 00"));
+        QVERIFY(!GuardadoDeEmergencia());
+        if (tecla == "enter first") {
+            QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+            QTest::keyClick(s->TB, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY(!GuardadoDeEmergencia());
+            return;
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(GuardadoDeEmergencia());
+        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n"));
+        QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"));
+        QTest::keyClick(s->TB, tecla == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(!GuardadoDeEmergencia());
     }
 
     void escapeCierraSinGuardar()

@@ -240,9 +240,12 @@ void FormRecords::Form_Load()
     AvisoPrevio.clear();
     // Reading and merging a large file takes a few frames: done once the
     // window is up; keys typed meanwhile wait in the queue. The merge is made
-    // once; after it only the name changes.
+    // once; after it only the name changes. A name stored or dropped before
+    // then leaves nothing to keep.
     QTimer::singleShot(0, TB, [this] {
-        PrepararGuardadoDeEmergencia(Records, RecordsNuevos, {NombreDelRecord(TB->text()), NumRecord, TiempoRecord});
+        if (vista.NombreAbierto())
+            PrepararGuardadoDeEmergencia(Records, RecordsNuevos,
+                                         {NombreDelRecord(TB->text()), NumRecord, TiempoRecord});
     });
 }
 
@@ -436,7 +439,8 @@ bool FormRecords::ConfirmarNombreAbierto()
 {
     if (!TB || !vista.NombreAbierto())
         return false;
-    TB->setText(NombreDelRecord(TB->text()));
+    if (TB->text().isEmpty())
+        TB->setText(Anonimo);
     int enter = 13;
     TB_KeyPress(enter);
     return true;
