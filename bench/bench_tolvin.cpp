@@ -502,9 +502,9 @@ private Q_SLOTS:
         QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
         Records[static_cast<size_t>(entradas - 1)].Tiempo = Vacio;
         const int16_t cartas = Records[static_cast<size_t>(entradas - 1)].NumFichas;
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 00"));
         FormRecords& f = m->Salon();
         f.EsRecord = true;
+        f.TiempoRecord = QStringLiteral("00h 00m 09s 00");
         f.NumRecord = cartas;
         QFETCH(bool, conPreparacion);
         Repetir(conPreparacion ? 0 : ObjetivoFotograma, [&] {
@@ -512,7 +512,7 @@ private Q_SLOTS:
             if (conPreparacion)
                 QCoreApplication::processEvents();
         });
-        QVERIFY(f.FilaRecord > 0);
+        QVERIFY(f.FilaRecord() > 0);
         qunsetenv("XDG_DATA_HOME");
     }
 

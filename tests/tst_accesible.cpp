@@ -105,7 +105,7 @@ QString Instantanea(VentanaDePrueba& f, int modalesDeMas)
                                                       f.ImAcercade, f.LBPausado, f.LBVoltear})
         e << (w->isVisible() ? "1" : "0");
     FormRecords& salon = f.Salon();
-    e << QString::number(salon.Filas()) << QString::number(salon.FilaRecord)
+    e << QString::number(salon.Filas()) << QString::number(salon.FilaRecord())
       << (salon.isVisible() ? "salón abierto" : "") << (salon.TB && salon.TB->isVisible() ? "nombre" : "");
     for (int k = 1; k <= salon.Filas(); ++k)
         e << salon.LBNom[k]->Caption() + "/" + salon.LBTie[k]->Caption();
@@ -602,7 +602,9 @@ private Q_SLOTS:
                     fallos << "the record went elsewhere";
             }
             if (auto* salon = qobject_cast<FormRecords*>(modal)) {
-                salon->TB->hide();
+                // A name still open is dropped, so that the window closes.
+                if (salon->Vista().NombreAbierto())
+                    QTest::keyClick(salon->TB, Qt::Key_Escape);
                 salon->ImCerrar_Click();
             } else if (modal) {
                 modal->close();

@@ -1,6 +1,7 @@
 // The hall of fame's file and the record check, on bytes and tables alone.
 #include "records/ModuloGeneral.h"
 #include "records/comprobar.h"
+#include "records/emergencia.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -635,6 +636,90 @@ private Q_SLOTS:
         QCOMPARE(Leer(ruta), antes);
         for (const QString& c : {dir.path(), carpeta})
             QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // The save kept ready while a record's name is typed: the file as it is
+    // when the box opens, merged once; each name rewrites the record's line
+    // alone, and a better time found on disk stays whatever the name.
+    void guardadoDeEmergencia_data()
+    {
+        QTest::addColumn<QString>("disco");
+        QTest::addColumn<bool>("conRecord");
+        QTest::newRow("no file") << "none" << true;
+        QTest::newRow("the same table on disk") << "same" << true;
+        QTest::newRow("another game's record on disk") << "other" << true;
+        QTest::newRow("a better time on disk") << "better" << false;
+    }
+    void guardadoDeEmergencia()
+    {
+        QFETCH(QString, disco);
+        QFETCH(bool, conRecord);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        // This run already confirmed a record for 6 cards.
+        const Tabla tabla = Grabado(6, QStringLiteral("00h 00m 05s 00"));
+        const Tabla nuevos{tabla[1]};
+        Tabla enDisco = RecordsPorDefecto(50);
+        if (disco == "same")
+            enDisco = tabla;
+        if (disco == "other")
+            enDisco[9] = {QStringLiteral("Otro"), 22, QStringLiteral("00h 01m 00s 00")};
+        if (disco == "better")
+            enDisco[6] = {QStringLiteral("Mejor"), 16, QStringLiteral("00h 00m 01s 00")};
+        if (disco != "none")
+            QVERIFY(GuardarArchivoRecords(ruta, enDisco));
+        const QByteArray antes = Leer(ruta);
+
+        const TipoRecord record{QStringLiteral("Anónimo"), 16, QStringLiteral("00h 00m 12s 34")};
+        PrepararGuardadoDeEmergencia(tabla, nuevos, record, ruta);
+        QVERIFY(GuardadoDeEmergencia());
+        Tabla esperada = MezclarRecords(disco == "none" ? tabla : enDisco, {nuevos[0], record});
+        QCOMPARE(GuardadoDeEmergencia()->bytes, EscribirRecords(esperada));
+        const QList<QByteArray> lineas = GuardadoDeEmergencia()->bytes.split('\n');
+
+        for (const QString& nombre : {QStringLiteral("Eva"), QStringLiteral("Pérez, Ana"), QString()}) {
+            ActualizarGuardadoDeEmergencia(nombre);
+            if (conRecord)
+                esperada[6].Nombre = nombre.isEmpty() ? QStringLiteral("Anónimo") : nombre;
+            QCOMPARE(GuardadoDeEmergencia()->bytes, EscribirRecords(esperada));
+            QCOMPARE(GuardadoDeEmergencia()->tabla, esperada);
+            // Only the record's line changes.
+            const QList<QByteArray> ahora = GuardadoDeEmergencia()->bytes.split('\n');
+            QCOMPARE(ahora.size(), lineas.size());
+            for (int i = 0; i < lineas.size(); ++i)
+                if (i != 6 || !conRecord)
+                    QCOMPARE(ahora[i], lineas[i]);
+        }
+        ActualizarGuardadoDeEmergencia(QStringLiteral("Eva"));
+        QCOMPARE(Leer(ruta), antes);
+
+        // The exit writes it once and frees it.
+        GuardarDeEmergencia();
+        QVERIFY(!GuardadoDeEmergencia());
+        if (conRecord)
+            esperada[6].Nombre = QStringLiteral("Eva");
+        QCOMPARE(CargarArchivoRecords(ruta, 50), esperada);
+        QCOMPARE(Leer(ruta).contains("Mejor"), disco == "better");
+        GuardarDeEmergencia();
+        QCOMPARE(CargarArchivoRecords(ruta, 50), esperada);
+    }
+
+    // Enter or Escape drop it: the exit then leaves the file alone.
+    void guardadoDeEmergenciaDescartado()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const Tabla tabla = RecordsPorDefecto(50);
+        PrepararGuardadoDeEmergencia(tabla, {}, {QStringLiteral("Eva"), 8, QStringLiteral("00h 00m 03s 00")}, ruta);
+        QVERIFY(GuardadoDeEmergencia());
+        DescartarGuardadoDeEmergencia();
+        QVERIFY(!GuardadoDeEmergencia());
+        ActualizarGuardadoDeEmergencia(QStringLiteral("Leo"));
+        GuardarDeEmergencia();
+        QVERIFY(!QFile::exists(ruta));
+        // A place nothing can be saved to prepares nothing.
+        QVERIFY(QDir().mkpath(ruta));
+        PrepararGuardadoDeEmergencia(tabla, {}, {QStringLiteral("Eva"), 8, QStringLiteral("00h 00m 03s 00")}, ruta);
+        QVERIFY(!GuardadoDeEmergencia());
     }
 };
 

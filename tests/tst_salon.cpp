@@ -3,6 +3,7 @@
 #include "formulario.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
+#include "records/emergencia.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -26,11 +27,13 @@ QByteArray ArchivoRecords()
 // The window as the main window loads it, shown but not modal, so the test
 // can drive it.
 struct Salon {
-    explicit Salon(Mesa& m, bool record = false, int16_t cartas = 0)
+    explicit Salon(Mesa& m, bool record = false, int16_t cartas = 0,
+                   const QString& tiempo = QStringLiteral("00h 00m 00s 00"))
         : f(m->Salon())
     {
         f.EsRecord = record;
         f.NumRecord = cartas;
+        f.TiempoRecord = tiempo;
         f.Form_Load();
         f.show();
     }
@@ -128,7 +131,7 @@ private Q_SLOTS:
                 QVERIFY(f.LBTie[k]->isVisible());
             }
         };
-        QCOMPARE(f.FilaRecord, int16_t(-1));
+        QCOMPARE(f.FilaRecord(), int16_t(-1));
         pagina(13, 3275, 4, true);
         QCOMPARE(f.LBNum[13]->Top(), 2720.f);
         QTest::mouseClick(f.ImFlechas[1], Qt::LeftButton);
@@ -196,7 +199,7 @@ private Q_SLOTS:
         Salon s(m, true, int16_t(cartas));
         FormRecords& f = s.f;
         QCOMPARE(int(f.Filas()), filas);
-        QCOMPARE(int(f.FilaRecord), fila);
+        QCOMPARE(int(f.FilaRecord()), fila);
         QCOMPARE(f.LBNum[fila]->Caption(), QString::number(cartas));
         QVERIFY(f.TB->isVisible());
         QCOMPARE(f.TB->Top(), arriba);
@@ -212,10 +215,9 @@ private Q_SLOTS:
     {
         Mesa m;
         Records = RecordsPorDefecto(50);
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 12s 34"));
-        Salon s(m, true, 16);
+        Salon s(m, true, 16, QStringLiteral("00h 00m 12s 34"));
         FormRecords& f = s.f;
-        const int k = f.FilaRecord;
+        const int k = f.FilaRecord();
         Teclear(f.TB, QStringLiteral("Zoë"));
         QCOMPARE(f.TB->text(), QStringLiteral("Zoë"));
 
@@ -258,8 +260,7 @@ private Q_SLOTS:
     {
         Mesa m;
         Records = RecordsPorDefecto(50);
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 07s 00"));
-        Salon s(m, true, 6);
+        Salon s(m, true, 6, QStringLiteral("00h 00m 07s 00"));
         QTest::keyClicks(s->TB, QStringLiteral("Ana"));
         QTest::keyClick(s->TB, Qt::Key_Return);
         const QByteArray archivo = ArchivoRecords();
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QTest::keyClick(s->TB, Qt::Key_Backspace);
         QTest::keyClick(s->TB, Qt::Key_Return);
         QCOMPARE(Records[1].Nombre, QStringLiteral("Ana"));
-        QCOMPARE(s->LBNom[s->FilaRecord]->Caption(), QStringLiteral("Ana"));
+        QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Ana"));
         QCOMPARE(ArchivoRecords(), archivo);
     }
 
@@ -325,8 +326,7 @@ private Q_SLOTS:
         QFETCH(bool, cerrarVentana);
         Mesa m;
         Records = RecordsPorDefecto(50);
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 11s 00"));
-        Salon s(m, true, 12);
+        Salon s(m, true, 12, QStringLiteral("00h 00m 11s 00"));
         if (tecleado != "-") {
             s->TB->clear();
             QTest::keyClicks(s->TB, tecleado);
@@ -347,10 +347,9 @@ private Q_SLOTS:
     {
         Mesa m;
         Records = RecordsPorDefecto(50);
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 03s 00"));
         // A folder where the file goes: nothing can replace it.
         QVERIFY(QDir().mkpath(RutaRecords()));
-        Salon s(m, true, 4);
+        Salon s(m, true, 4, QStringLiteral("00h 00m 03s 00"));
         QVERIFY(s->LBAviso->isHidden());
         QTest::keyClicks(s->TB, QStringLiteral("Ivo"));
         QTest::keyClick(s->TB, Qt::Key_Return);
@@ -384,16 +383,15 @@ private Q_SLOTS:
         Mesa m;
         Records = RecordsPorDefecto(50);
         QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 00"));
         Tabla otro = RecordsPorDefecto(50);
         otro[3] = {QStringLiteral("Otro"), 10, QStringLiteral("00h 00m 20s 00")};
         otro[5] = {QStringLiteral("Mejor"), 14, QStringLiteral("00h 00m 01s 00")};
         QVERIFY(GuardarArchivoRecords(RutaRecords(), otro));
-        Salon s(m, true, 14);
+        Salon s(m, true, 14, QStringLiteral("00h 00m 09s 00"));
         QTest::keyClicks(s->TB, QStringLiteral("Yo"));
         QTest::keyClick(s->TB, Qt::Key_Return);
         // The window shows this run's table; the file keeps the better time.
-        QCOMPARE(s->LBNom[s->FilaRecord]->Caption(), QStringLiteral("Yo"));
+        QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Yo"));
         QCOMPARE(ArchivoRecords(), EscribirRecords(otro));
         Records[0] = {QStringLiteral("Solo aquí"), 4, QStringLiteral("00h 00m 02s 00")};
         s->ImCerrar_Click();
@@ -421,13 +419,13 @@ private Q_SLOTS:
         Salon s(m);
         FormRecords& f = s.f;
         const float pantalla = float(m->screen()->availableGeometry().height()) * 15;
-        QVERIFY(f.FilasPorPagina() > 0);
+        QVERIFY(f.Vista().FilasPorPagina() > 0);
         const float alto = f.Height();
         QVERIFY(alto <= pantalla);
         QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N0"));
         int visto = 0;
         for (int pagina = 0;; ++pagina) {
-            QCOMPARE(f.Pagina(), pagina);
+            QCOMPARE(f.Vista().Pagina(), pagina);
             QCOMPARE(f.Height(), alto);
             for (int k = 1; k <= f.Filas(); ++k)
                 QCOMPARE(f.LBNom[k]->Caption(), QStringLiteral("N%1").arg(visto++));
@@ -443,14 +441,14 @@ private Q_SLOTS:
         }
         QCOMPARE(visto, entradas);
         f.ImFlechas_Click(0);
-        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N%1").arg(((entradas - 1) / f.FilasPorPagina() - 1) *
-                                                                 f.FilasPorPagina()));
+        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N%1").arg(((entradas - 1) / f.Vista().FilasPorPagina() - 1) *
+                                                                 f.Vista().FilasPorPagina()));
         f.ImCerrar_Click();
 
         Salon r(m, true, 4);
         QVERIFY(r->TB->isVisible());
-        QCOMPARE(r->LBNom[r->FilaRecord]->Caption(), QStringLiteral("N%1").arg(entradas - 7));
-        QCOMPARE(r->TB->Top(), r->LBNum[r->FilaRecord]->Top());
+        QCOMPARE(r->LBNom[r->FilaRecord()]->Caption(), QStringLiteral("N%1").arg(entradas - 7));
+        QCOMPARE(r->TB->Top(), r->LBNum[r->FilaRecord()]->Top());
         QVERIFY(r->Height() <= pantalla);
         QVERIFY(r->ImFlechas[0]->isHidden() && r->ImFlechas[1]->isHidden());
     }
@@ -461,8 +459,7 @@ private Q_SLOTS:
     {
         Mesa m;
         Records = RecordsPorDefecto(50);
-        m->LBTempo->setCaption(QStringLiteral("00h 00m 09s 50"));
-        Salon s(m, true, 8);
+        Salon s(m, true, 8, QStringLiteral("00h 00m 09s 50"));
         QAccessibleInterface* fila = QAccessible::queryAccessibleInterface(s->LBNum[3]);
         QVERIFY(fila);
         QCOMPARE(fila->role(), QAccessible::Button);
@@ -476,6 +473,39 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
         QVERIFY(!s->isVisible());
+    }
+
+    // The save kept ready for an abrupt end follows the name box: made once
+    // the window is up, one line per key, gone with Enter or Escape, and
+    // never made for a name stored before the window was up.
+    void elGuardadoDeEmergenciaSigueAlNombre_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("Enter before the window is up") << "enter first";
+    }
+    void elGuardadoDeEmergenciaSigueAlNombre()
+    {
+        QFETCH(QString, tecla);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Salon s(m, true, 10, QStringLiteral("00h 00m 04s 00"));
+        QVERIFY(!GuardadoDeEmergencia());
+        if (tecla == "enter first") {
+            QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+            QTest::keyClick(s->TB, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY(!GuardadoDeEmergencia());
+            return;
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(GuardadoDeEmergencia());
+        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n"));
+        QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"));
+        QTest::keyClick(s->TB, tecla == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        QVERIFY(!GuardadoDeEmergencia());
     }
 
     void escapeCierraSinGuardar()

@@ -336,7 +336,7 @@ private Q_SLOTS:
             if (ventana == "guardado") {
                 QTest::keyClicks(s.TB, QStringLiteral("Eva"));
                 Tecla(s.TB, Qt::Key_Return);
-                QCOMPARE(s.FilaEnFoco(), s.FilaRecord);
+                QCOMPARE(s.FilaEnFoco(), s.FilaRecord());
                 Tecla(QApplication::focusWidget(), Qt::Key_Escape);
             } else {
                 Tecla(s.TB, Qt::Key_Escape);

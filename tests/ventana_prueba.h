@@ -26,6 +26,9 @@ public:
 
     // Hall of fame
     using FormPrincipal::CargarRecords;
+    using FormPrincipal::GuardarRecords;
+    using FormPrincipal::NumFotos;
+    using FormPrincipal::RecordSinGuardar;
     using FormPrincipal::Salon;
 
     // Card-count selector
@@ -37,6 +40,7 @@ public:
     using FormPrincipal::tmrFlechas_Timer;
 
     // Keyboard
+    using FormPrincipal::ElegirNumero;
     using FormPrincipal::EnfocarFicha;
     using FormPrincipal::FichaEnFoco;
     using FormPrincipal::Form_KeyDown;
@@ -55,6 +59,7 @@ public:
     using FormPrincipal::LBNum;
     using FormPrincipal::LBNumTit;
     using FormPrincipal::LBPausado;
+    using FormPrincipal::LBTempo;
     using FormPrincipal::LBVistas;
     using FormPrincipal::LBVoltear;
     using FormPrincipal::Shficha;
@@ -62,4 +67,5 @@ public:
     using FormPrincipal::TmrTempo;
     using FormPrincipal::TmrVoltear;
     using FormPrincipal::tmrFlechas;
+    using FormPrincipal::Mano;
 };

@@ -1,13 +1,9 @@
 #include "records/FormRecords.h"
 
-#include "game/numeros.h"
 #include "records/ModuloGeneral.h"
-#include "window/FormPrincipal.h"
+#include "records/emergencia.h"
 #include "window/accesibilidad.h"
 #include "window/accesible.h"
-
-#include <QPointer>
-#include <QTimer>
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -17,11 +13,7 @@
 #include <QValidator>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -31,25 +23,11 @@ constexpr float MargenInferior = 300;
 constexpr float ArribaPrimeraFila = 120 + SeparacionFilas;
 constexpr float AltoFila = 255;
 
-// The save made if the process ends while a name is being typed and no
-// event handler runs any more: X11 gone takes the program through exit().
-// Prepared in advance, carried out with system calls alone.
-PlanGuardado* planDeEmergencia = nullptr;
-
-extern "C" void GuardarDeEmergencia()
+// The screen the window opens on: its owner's.
+const QScreen* PantallaDe(const QWidget* w)
 {
-    PlanGuardado* plan = planDeEmergencia;
-    planDeEmergencia = nullptr;
-    if (!plan)
-        return;
-    char error[512] = "";
-    if (!EjecutarGuardado(*plan, error, sizeof error)) {
-        const char inicio[] = "tolvin: no se pudo guardar el salón de la fama: ";
-        [[maybe_unused]] auto a = ::write(STDERR_FILENO, inicio, sizeof inicio - 1);
-        [[maybe_unused]] auto b = ::write(STDERR_FILENO, error, std::strlen(error));
-        [[maybe_unused]] auto c = ::write(STDERR_FILENO, "\n", 1);
-    }
-    delete plan;
+    const QWidget* dueno = w->parentWidget() ? w->parentWidget() : w;
+    return dueno->screen() ? dueno->screen() : QGuiApplication::primaryScreen();
 }
 
 // Keeps out of the name box whatever the file could not give back as typed,
@@ -92,9 +70,9 @@ Etiqueta* CopiarColumna(const Etiqueta* plantilla, Etiqueta* anterior, QWidget* 
 
 } // namespace
 
-FormRecords::FormRecords(FormPrincipal& principal)
-    : QDialog(&principal, Qt::Dialog | Qt::FramelessWindowHint)
-    , principal(principal)
+FormRecords::FormRecords(QWidget* padre, EnlaceSalon enlace)
+    : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint)
+    , enlace(std::move(enlace))
 {
     setWindowTitle(QStringLiteral("Salón de la fama"));
     QPalette paleta = palette();
@@ -111,7 +89,7 @@ void FormRecords::Mostrar()
     Form_Load();
     // Centred in the part of the screen no panel covers, and never past
     // its edges, so the title, the close icon and the arrows stay in reach.
-    if (QScreen* pantalla = principal.screen()) {
+    if (const QScreen* pantalla = PantallaDe(this)) {
         const QRect libre = pantalla->availableGeometry();
         QPoint esquina = libre.center() - rect().center();
         esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - width())));
@@ -126,7 +104,7 @@ void FormRecords::CrearControles()
 {
     // Each control comes on top of those made before it, from the title
     // strip at the bottom of the stack up to the name box.
-    const QCursor& mano = principal.Mano;
+    const QCursor& mano = enlace.mano;
 
     LBTit = new Etiqueta(this);
     LBTit->Move(0, 20, 3495, 255);
@@ -182,7 +160,7 @@ void FormRecords::CrearControles()
 
     TB = new CajaTexto(this);
     TB->Move(600, 1200, 1575, 285);
-    TB->setText(QStringLiteral("Anónimo"));
+    TB->setText(Anonimo);
     TB->setFont(FuenteEtiqueta(8.25f));
     TB->setFrame(false);
     QPalette p = TB->palette();
@@ -192,7 +170,7 @@ void FormRecords::CrearControles()
     TB->setValidator(new ValidadorNombre(TB));
     // A name has no length limit; QLineEdit would cut it at 32767.
     TB->setMaxLength(std::numeric_limits<int>::max());
-    connect(TB, &QLineEdit::textChanged, this, &FormRecords::ActualizarGuardadoDeEmergencia);
+    connect(TB, &QLineEdit::textChanged, this, [](const QString& nombre) { ActualizarGuardadoDeEmergencia(nombre); });
     TB->setAccessibleName(QStringLiteral("Nombre"));
     TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     TB->hide();
@@ -200,8 +178,8 @@ void FormRecords::CrearControles()
 
 void FormRecords::Descargar()
 {
-    delete planDeEmergencia;
-    planDeEmergencia = nullptr;
+    DescartarGuardadoDeEmergencia();
+    vista = {};
     QuitarFilas();
     for (QWidget* w : std::initializer_list<QWidget*>{LBAviso, TB, ImFlechas.empty() ? nullptr : ImFlechas[0],
                                                       ImFlechas.empty() ? nullptr : ImFlechas[1], ShapeFondo,
@@ -237,90 +215,65 @@ void FormRecords::Form_Load()
     Descargar();
     CrearControles();
     setHeight(1500);
-    FilaRecord = -1;
-    descartando = false;
-
-    const auto u = static_cast<int16_t>(Records.size()) - 1;
-    const int16_t m = CInt(u / 2.0);
-    // A page taller than the screen would hide its rows, its arrow and
-    // the close icon: such a table is shown in pages of equal height that
-    // fit, as many as it takes.
-    const QScreen* pantalla = principal.screen() ? principal.screen() : QGuiApplication::primaryScreen();
-    const float altoPantalla =
-        pantalla ? static_cast<float>(pantalla->availableGeometry().height()) * TwipsPorPixel : 1e9f;
-    const auto caben = static_cast<int>((altoPantalla - ArribaPrimeraFila - AltoFila - MargenInferior) /
-                                        SeparacionFilas) + 1;
-    porPagina = m + 1 > caben ? static_cast<int16_t>(std::max(1, caben)) : int16_t(0);
-    pagina = 0;
-
-    int16_t indice = -1;
-    if (EsRecord)
-        for (size_t k = 0; k < Records.size(); ++k)
-            if (Records[k].NumFichas == NumRecord) {
-                indice = static_cast<int16_t>(k);
-                break;
-            }
-    if (porPagina > 0) {
-        MostrarPagina(std::max<int>(indice, 0) / porPagina);
-    } else if (!EsRecord) {
-        MostrarRecords(0, m);
-        // A table that fits on one page has no second page to go to, and
-        // an empty page would offer no way back.
-        if (u - m - 1 < 0)
-            ImFlechas[1]->hide();
-    } else if (indice > m) {
-        MostrarRecords(m + 1, u - m - 1);
-    } else {
-        MostrarRecords(0, m);
-    }
-    if (principal.RecordSinGuardar)
+    vista = VistaSalon(static_cast<int>(Records.size()), FilasQueCaben(), EsRecord,
+                       EsRecord ? IndiceRecord(Records, NumRecord) : -1);
+    MostrarPagina();
+    if (enlace.sinGuardar && enlace.sinGuardar())
         LBAviso->show();
     if (!EsRecord) {
         // The keys start on the first row, which a screen reader reads.
         EnfocarFila(1);
         return;
     }
-
-    for (int16_t k = 1; k <= Filas(); ++k) {
-        if (LBNum[k]->Caption().toDouble() != NumRecord)
-            continue;
-        TB->Move(LBNom[k]->Left(), LBNum[k]->Top(), TB->Width(), TB->Height());
-        TB->show();
-        TB->setSelection(0, static_cast<int>(TB->text().size()));
-        TB->setFocus();
-        // Read with the box as it takes the focus, when the window opens.
-        const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
-                                  .arg(NumRecord)
-                                  .arg(principal.LBTempo->Caption());
-        PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
-        AvisoPrevio.clear();
-        FilaRecord = k;
-        // Reading and merging a large file takes a few frames: done once
-        // the window is up; keys typed meanwhile wait in the queue.
-        QTimer::singleShot(0, TB, [this] { PrepararGuardadoDeEmergencia(); });
-        break;
-    }
-    ImFlechas[0]->hide();
-    ImFlechas[1]->hide();
+    if (!vista.NombreAbierto())
+        return;
+    const int16_t k = FilaRecord();
+    TB->Move(LBNom[k]->Left(), LBNum[k]->Top(), TB->Width(), TB->Height());
+    TB->show();
+    TB->setSelection(0, static_cast<int>(TB->text().size()));
+    TB->setFocus();
+    // Read with the box as it takes the focus, when the window opens.
+    const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
+                              .arg(NumRecord)
+                              .arg(TiempoRecord);
+    PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
+    AvisoPrevio.clear();
+    // Reading and merging a large file takes a few frames: done once the
+    // window is up; keys typed meanwhile wait in the queue. The merge is made
+    // once; after it only the name changes. A name stored or dropped before
+    // then leaves nothing to keep.
+    QTimer::singleShot(0, TB, [this] {
+        if (vista.NombreAbierto())
+            PrepararGuardadoDeEmergencia(Records, RecordsNuevos,
+                                         {NombreDelRecord(TB->text()), NumRecord, TiempoRecord});
+    });
 }
 
-void FormRecords::MostrarPagina(int p)
+// A page taller than the screen would hide its rows, its arrow and the close
+// icon: the rows one page may hold on this screen.
+int FormRecords::FilasQueCaben() const
 {
-    const int total = static_cast<int>(Records.size());
-    const int paginas = (total + porPagina - 1) / porPagina;
-    pagina = std::clamp(p, 0, paginas - 1);
-    const int d = pagina * porPagina;
-    MostrarRecords(static_cast<int16_t>(d), static_cast<int16_t>(std::min<int>(porPagina, total - d) - 1));
-    // Every page as tall as a full one, so the arrows stay where they were.
-    setHeight(ArribaPrimeraFila + SeparacionFilas * static_cast<float>(porPagina - 1) + AltoFila +
-              MargenInferior);
-    for (Imagen* flecha : ImFlechas)
-        flecha->setTop(alto - MargenInferior);
-    ColocarAviso();
-    ImFlechas[0]->setVisible(pagina > 0);
-    ImFlechas[1]->setVisible(pagina < paginas - 1);
-    // Between the first and the last page both arrows are needed.
-    ImFlechas[0]->setLeft(pagina < paginas - 1 ? 3240 - 180 : 3240);
+    const QScreen* pantalla = PantallaDe(this);
+    const float altoPantalla =
+        pantalla ? static_cast<float>(pantalla->availableGeometry().height()) * TwipsPorPixel : 1e9f;
+    return static_cast<int>((altoPantalla - ArribaPrimeraFila - AltoFila - MargenInferior) / SeparacionFilas) + 1;
+}
+
+void FormRecords::MostrarPagina()
+{
+    MostrarRecords(static_cast<int16_t>(vista.Primera()), static_cast<int16_t>(vista.Cuantas() - 1));
+    if (const int porPagina = vista.FilasPorPagina(); porPagina > 0) {
+        // Every page as tall as a full one, so the arrows stay where they were.
+        setHeight(ArribaPrimeraFila + SeparacionFilas * static_cast<float>(porPagina - 1) + AltoFila +
+                  MargenInferior);
+        for (Imagen* flecha : ImFlechas)
+            flecha->setTop(alto - MargenInferior);
+        ColocarAviso();
+        // Between the first and the last page both arrows are needed.
+        ImFlechas[0]->setLeft(vista.Pagina() < vista.Paginas() - 1 ? 3240 - 180 : 3240);
+    }
+    for (int i : {0, 1})
+        ImFlechas[static_cast<size_t>(i)]->setVisible(vista.FlechaVisible(i));
 }
 
 void FormRecords::ColocarAviso()
@@ -367,29 +320,16 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
 
 void FormRecords::ImFlechas_Click(int16_t index)
 {
-    const int16_t r = Filas();
-    if (r == 0)
+    if (!vista.FlechaVisible(index))
         return;
     // The focus leaves the rows before they go, and lands on the new
     // page's first row once it is there.
-    const bool enFilas = FilaEnFoco() != 0 || focusWidget() == ImFlechas[index];
+    const bool enFilas = FilaEnFoco() != 0 || focusWidget() == ImFlechas[static_cast<size_t>(index)];
     if (enFilas)
         ImCerrar->setFocus(Qt::OtherFocusReason);
     QuitarFilas();
-    if (porPagina > 0) {
-        MostrarPagina(pagina + (index == 0 ? -1 : 1));
-    } else {
-        const auto u = static_cast<int16_t>(Records.size()) - 1;
-        if (index == 0) {
-            MostrarRecords(0, u - r);
-            ImFlechas[1]->show();
-            ImFlechas[0]->hide();
-        } else {
-            MostrarRecords(r, u - r);
-            ImFlechas[0]->show();
-            ImFlechas[1]->hide();
-        }
-    }
+    vista.Pasar(index);
+    MostrarPagina();
     if (enFilas)
         EnfocarFila(1);
 }
@@ -415,7 +355,7 @@ bool FormRecords::focusNextPrevChild(bool next)
         return QDialog::focusNextPrevChild(next);
     // The rows are one stop (or the name box while it shows), then the
     // page arrows, then the close icon.
-    QWidget* filas = TB && TB->isVisible() ? static_cast<QWidget*>(TB)
+    QWidget* filas = vista.NombreAbierto() ? static_cast<QWidget*>(TB)
                      : FilaEnFoco() != 0    ? LBNum[FilaEnFoco()]
                      : Filas() > 0          ? LBNum[1]
                                             : nullptr;
@@ -442,22 +382,19 @@ bool FormRecords::focusNextPrevChild(bool next)
 void FormRecords::ImCerrar_Click()
 {
     // A name is confirmed with Enter or dropped with Escape, not left open.
-    if (TB->isVisible())
+    if (vista.NombreAbierto())
         return;
     close();
 }
 
 void FormRecords::Fila_DblClick(int16_t fila)
 {
-    if (TB->isVisible())
+    if (vista.NombreAbierto() || fila < 1 || fila > Filas())
         return;
-    // A hand-edited file may hold counts no game can be dealt with; they are
-    // shown, but cannot be chosen.
-    bool esNumero = false;
-    const int n = LBNum[fila]->Caption().toInt(&esNumero);
-    if (!esNumero || n % 2 != 0 || n < 4 || n > principal.NumFotos)
+    const auto i = static_cast<size_t>(vista.IndiceDeFila(fila));
+    if (i >= Records.size() || !CuentaElegible(Records[i].NumFichas, enlace.numFotos))
         return;
-    principal.ElegirNumero(static_cast<int16_t>(n));
+    enlace.elegirNumero(Records[i].NumFichas);
     close();
 }
 
@@ -465,108 +402,48 @@ void FormRecords::TB_KeyPress(int& codigo)
 {
     // Once the name is stored the box takes no more keys, though it may
     // still have the keyboard.
-    if (TB->isHidden()) {
+    if (!vista.NombreAbierto()) {
         codigo = 0;
         return;
     }
     if (codigo == 27) {
         codigo = 0;
-        delete planDeEmergencia;
-        planDeEmergencia = nullptr;
-        descartando = true;
+        DescartarGuardadoDeEmergencia();
+        vista.DescartarNombre();
         close();
         return;
     }
     if (codigo != 13 || TB->text().isEmpty())
         return;
     codigo = 0;
-    delete planDeEmergencia;
-    planDeEmergencia = nullptr;
-    LBNom[FilaRecord]->setCaption(TB->text());
-    LBTie[FilaRecord]->setCaption(principal.LBTempo->Caption());
-    for (Etiqueta* lb : {LBNum[FilaRecord], LBNom[FilaRecord], LBTie[FilaRecord]})
+    DescartarGuardadoDeEmergencia();
+    vista.GuardarNombre();
+    const TipoRecord record{TB->text(), NumRecord, TiempoRecord};
+    const int16_t fila = FilaRecord();
+    LBNom[fila]->setCaption(record.Nombre);
+    LBTie[fila]->setCaption(record.Tiempo);
+    for (Etiqueta* lb : {LBNum[fila], LBNom[fila], LBTie[fila]})
         lb->setForeColor(Blanco);
-    LBNum[FilaRecord]->AvisarNombre();
+    LBNum[fila]->AvisarNombre();
     TB->setReadOnly(true);
     // The keys move on to the row just stored.
-    EnfocarFila(FilaRecord);
+    EnfocarFila(fila);
     TB->hide();
-    if (!EsRecord || FilaRecord == -1)
-        return;
-    const double cartas = LBNum[FilaRecord]->Caption().toDouble();
-    for (const TipoRecord& r : Records)
-        if (r.NumFichas == cartas) {
-            AnotarRecord({LBNom[FilaRecord]->Caption(), r.NumFichas, LBTie[FilaRecord]->Caption()});
-            break;
-        }
+    AnotarRecord(record);
     // Saved at once: a crash or a power cut later must not cost the record.
     // A save that fails says so here, and the record waits for the next.
-    LBAviso->setVisible(!principal.GuardarRecords());
+    LBAviso->setVisible(!enlace.guardar());
 }
 
 bool FormRecords::ConfirmarNombreAbierto()
 {
-    if (!TB || !TB->isVisible())
+    if (!TB || !vista.NombreAbierto())
         return false;
     if (TB->text().isEmpty())
-        TB->setText(QStringLiteral("Anónimo"));
+        TB->setText(Anonimo);
     int enter = 13;
     TB_KeyPress(enter);
     return true;
-}
-
-// The table as it would be saved with the name now in the box: the merge
-// is made once, when the box opens, and only the name changes after.
-void FormRecords::PrepararGuardadoDeEmergencia()
-{
-    delete planDeEmergencia;
-    planDeEmergencia = nullptr;
-    static const bool registrado = std::atexit(GuardarDeEmergencia) == 0;
-    if (!registrado)
-        return;
-    const TipoRecord record{TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text(), NumRecord,
-                            principal.LBTempo->Caption()};
-    std::vector<TipoRecord> tabla = Records;
-    for (TipoRecord& r : tabla)
-        if (r.NumFichas == record.NumFichas) {
-            r.Nombre = record.Nombre;
-            r.Tiempo = record.Tiempo;
-            break;
-        }
-    std::vector<TipoRecord> nuevos = RecordsNuevos;
-    std::erase_if(nuevos, [&](const TipoRecord& r) { return r.NumFichas == record.NumFichas; });
-    nuevos.push_back(record);
-    auto* plan = new PlanGuardado(PlanearGuardado(RutaRecords(), tabla, nuevos));
-    if (!plan->escribir) {
-        delete plan;
-        return;
-    }
-    // The file around the record's line, so that a key rewrites one line.
-    const auto fila = std::find_if(plan->tabla.begin(), plan->tabla.end(), [&](const TipoRecord& r) {
-        return r.NumFichas == record.NumFichas;
-    });
-    if (fila != plan->tabla.end() && *fila == record) {
-        antesDelRecord = EscribirRecords({plan->tabla.begin(), fila});
-        trasElRecord = EscribirRecords({fila + 1, plan->tabla.end()});
-        conRecord = true;
-    } else {
-        conRecord = false;
-    }
-    planDeEmergencia = plan;
-    ActualizarGuardadoDeEmergencia();
-}
-
-void FormRecords::ActualizarGuardadoDeEmergencia()
-{
-    if (!planDeEmergencia || !TB || TB->isHidden())
-        return;
-    // Only if the merge put this record in: a better time found on disk
-    // stays as it was.
-    if (!conRecord)
-        return;
-    const TipoRecord record{TB->text().isEmpty() ? QStringLiteral("Anónimo") : TB->text(), NumRecord,
-                            principal.LBTempo->Caption()};
-    planDeEmergencia->bytes = antesDelRecord + EscribirRecords({record}) + trasElRecord;
 }
 
 void FormRecords::Form_Resize()
@@ -592,7 +469,7 @@ void FormRecords::closeEvent(QCloseEvent* e)
 {
     // The window manager's close does what the close icon does: nothing
     // while a name waits for Enter or Escape.
-    if (TB && TB->isVisible() && !descartando) {
+    if (vista.NombreAbierto()) {
         e->ignore();
         return;
     }
@@ -605,7 +482,7 @@ void FormRecords::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Escape:
         // While the name box shows, it alone decides what Escape does.
-        if (!TB || !TB->isVisible())
+        if (!vista.NombreAbierto())
             close();
         return;
     case Qt::Key_Return:

@@ -2,24 +2,40 @@
 // new record.
 #pragma once
 
+#include "records/vista.h"
 #include "window/controles.h"
 
+#include <QCursor>
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class FormPrincipal;
+// What the hall of fame takes from the window that opens it.
+struct EnlaceSalon {
+    // The pointer of everything that can be clicked.
+    QCursor mano;
+    // The largest count a row's double click may choose.
+    int16_t numFotos = 0;
+    // Saves the table; false when a record of this run could not be kept.
+    std::function<bool()> guardar;
+    // Whether the last save failed to keep a record of this run.
+    std::function<bool()> sinGuardar;
+    // Deals the next game with this many cards.
+    std::function<void(int16_t)> elegirNumero;
+};
 
 class FormRecords : public QDialog {
     Q_OBJECT
 public:
-    explicit FormRecords(FormPrincipal& principal);
+    FormRecords(QWidget* padre, EnlaceSalon enlace);
 
     // Set by the caller before each showing; they outlive the controls.
     bool EsRecord = false;
     int16_t NumRecord = 0;
-    int16_t FilaRecord = -1;
+    // The finished game's time, as the clock shows it: read in record mode.
+    QString TiempoRecord;
     // Said before the record's prompt when the name box takes the focus.
     QString AvisoPrevio;
 
@@ -39,10 +55,12 @@ public:
     // was waiting.
     bool ConfirmarNombreAbierto();
 
-    // Rows per page when the usual two pages would not fit the screen;
-    // 0 while they do.
-    int16_t FilasPorPagina() const { return porPagina; }
-    int Pagina() const { return pagina; }
+    // What the window shows, apart from its controls: the entries on view,
+    // the arrows, the record's row and whether its name is still open.
+    const VistaSalon& Vista() const { return vista; }
+    // Index of the row that holds the new record; -1 in browse mode and
+    // while unloaded.
+    int16_t FilaRecord() const { return static_cast<int16_t>(vista.FilaRecord()); }
 
     // Rows on view: the upper index of the row arrays.
     int16_t Filas() const { return static_cast<int16_t>(LBNum.size()) - 1; }
@@ -77,19 +95,13 @@ private:
     void Descargar();
     void QuitarFilas();
     void setHeight(float twips);
-    void MostrarPagina(int p);
+    void MostrarPagina();
     void ColocarAviso();
-    void PrepararGuardadoDeEmergencia();
-    void ActualizarGuardadoDeEmergencia();
+    int FilasQueCaben() const;
 
-    int16_t porPagina = 0;
-    int pagina = 0;
-    bool descartando = false;
-    QByteArray antesDelRecord;
-    QByteArray trasElRecord;
-    bool conRecord = false;
+    VistaSalon vista;
 
-    FormPrincipal& principal;
+    EnlaceSalon enlace;
     AnilloFoco* anillo = nullptr;
     float alto = 1500;
 };

@@ -601,6 +601,30 @@ bool EjecutarGuardado(const PlanGuardado& plan, char* error, size_t tamError)
     return true;
 }
 
+bool GuardarTablaRecords(const QString& ruta, const std::vector<TipoRecord>& tabla,
+                         const std::vector<TipoRecord>& nuevos)
+{
+    const PlanGuardado plan = PlanearGuardado(ruta, tabla, nuevos);
+    if (!plan.escribir) {
+        if (!plan.motivo.isEmpty())
+            Avisar(QStringLiteral("%1 %2; el salón de la fama no se guarda").arg(ruta, plan.motivo));
+        // With no record of this run to keep, nothing is lost.
+        return nuevos.empty();
+    }
+    char error[512] = "";
+    // A failed write leaves the previous file as it was.
+    if (!EjecutarGuardado(plan, error, sizeof error)) {
+        Avisar(QStringLiteral("no se pudo guardar el salón de la fama en %1: %2")
+                   .arg(QFile::decodeName(plan.destino), QString::fromLocal8Bit(error)));
+        return false;
+    }
+    if (plan.apartar)
+        Avisar(QStringLiteral("%1 no se podía leer: se ha apartado como %1.bad-… y se ha escrito el salón de "
+                              "la fama de nuevo")
+                   .arg(QFile::decodeName(plan.destino)));
+    return true;
+}
+
 bool GuardarArchivoRecords(const QString& ruta, const std::vector<TipoRecord>& tabla)
 {
     PlanGuardado plan;

@@ -32,6 +32,13 @@ void AnotarRecord(const TipoRecord& record);
 // The name and time of an entry that holds no record yet.
 inline const QString Vacio = QStringLiteral("< Vacío >");
 
+// The name a record keeps when its box is left empty.
+inline const QString Anonimo = QStringLiteral("Anónimo");
+inline QString NombreDelRecord(const QString& tecleado)
+{
+    return tecleado.isEmpty() ? Anonimo : tecleado;
+}
+
 // One empty entry per even count from 4 to numFotos.
 std::vector<TipoRecord> RecordsPorDefecto(int16_t numFotos);
 
@@ -117,6 +124,13 @@ PlanGuardado PlanearGuardado(const QString& ruta, const std::vector<TipoRecord>&
 // previous file is left whole and `error` (if given) says why, in a buffer
 // of `tamError` bytes. Only system calls: safe in an exit handler.
 bool EjecutarGuardado(const PlanGuardado& plan, char* error = nullptr, size_t tamError = 0);
+
+// The save of the hall of fame: `tabla` (this run's table) and `nuevos`
+// (the records this run confirmed) merged into the file at `ruta` as it is
+// now; what went wrong goes to stderr. False when a record of `nuevos`
+// could not be kept (it is tried again at the next save).
+bool GuardarTablaRecords(const QString& ruta, const std::vector<TipoRecord>& tabla,
+                         const std::vector<TipoRecord>& nuevos);
 
 // Writes the whole table to `ruta` as a save with no file there would,
 // refusing whatever is not a regular file of the player's. Creates the

@@ -43,8 +43,8 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     : QWidget(padre)
-    , Mano(CursorMano())
     , juego(GruposDeFotos(fotos))
+    , Mano(CursorMano())
     , Fotos(fotos)
 {
     // Before anything asks for the window's interface, which is then kept.

@@ -34,19 +34,6 @@ public:
     // first, as if Enter had been pressed.
     void GuardarAlTerminar();
 
-    // The hall of fame's window reaches back for these.
-    // Highest photo number of the catalogue, the largest card count.
-    int16_t NumFotos = 0;
-    // The hall of fame picks a count with a double click on a row.
-    void ElegirNumero(int16_t n);
-    // Saves the table merged into the file as it is now; false when a
-    // record of this run could not be kept (it is tried again next time).
-    bool GuardarRecords();
-    // The last save failed to keep a record of this run.
-    bool RecordSinGuardar = false;
-    Etiqueta* LBTempo;
-    QCursor Mano;
-
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -60,6 +47,9 @@ private:
     friend class VentanaDePrueba;
 
     Partida juego;
+    // Highest photo number of the catalogue, the largest card count.
+    int16_t NumFotos = 0;
+    QCursor Mano;
 
     // The dealt cards on the screen (window/mesa.cpp)
     void Repartir(int16_t n);
@@ -77,8 +67,13 @@ private:
     void TmrTempo_Timer();
     void ImAcercade_Click();
 
-    // Hall of fame (records/salon.cpp)
+    // Hall of fame (window/salon.cpp)
     void CargarRecords();
+    // Saves the table merged into the file as it is now; false when a
+    // record of this run could not be kept (it is tried again next time).
+    bool GuardarRecords();
+    // The last save failed to keep a record of this run.
+    bool RecordSinGuardar = false;
     bool EsNuevoRecord() const;
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.
@@ -92,6 +87,8 @@ private:
     void tmrFlechas_Timer();
     void LBNum_DblClick();
     void TB_KeyPress(int& codigo);
+    // The hall of fame picks a count with a double click on a row.
+    void ElegirNumero(int16_t n);
     int16_t FlechaPulsada = 0;
     void CambiarNumero(int16_t flecha);
 
@@ -132,6 +129,7 @@ private:
     std::vector<Imagen*> ImUpDown;
     Etiqueta* LBNumTit;
     Etiqueta* LBNum;
+    Etiqueta* LBTempo;
     Etiqueta* LBVistas;
     Etiqueta* LBVoltear;
     Imagen* ImAcercade;

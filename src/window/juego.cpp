@@ -162,6 +162,7 @@ void FormPrincipal::Mostrar(const Evento& e)
             salon.AvisoPrevio = fin;
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
+            salon.TiempoRecord = TextoReloj(e.centesimas);
             salon.Mostrar();
             // Back from the hall of fame, the game's one control left.
             if (ImMenu[2]->isVisible())
