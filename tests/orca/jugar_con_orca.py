@@ -71,24 +71,44 @@ comprobar(hay(dicho, "Carta 1, boca abajo"), "Play puts the keys on card 1")
 # On a 2 x 2 board: Home is card 1, Right card 2, Down card 3 or 4.
 camino = {1: ["Home"], 2: ["Home", "Right"], 3: ["Home", "Down"], 4: ["End"]}
 fotos = {}
+enfocada = [1]
 
 
 def volver(k):
-    dicho = teclas(*camino[k], "Return", esperar="Carta %d, " % k + "descubierta")
+    # As a player would, Enter only once the card is heard: a busy Orca skips
+    # a focus that another has already followed, and after the last card the
+    # hall of fame takes the focus at once.
+    if enfocada[0] != k:
+        teclas(*camino[k], esperar="Carta %d, " % k)
+        enfocada[0] = k
+    dicho = teclas("Return", esperar="Carta %d, " % k + "descubierta")
     for d in dicho:
-        m = re.search(r"Carta %d, descubierta: (.+?)( push button)?$" % k, d)
+        m = re.search(r"Carta %d, descubierta: (.+?)( push button\.?)?$" % k, d)
         if m:
             fotos[k] = m.group(1)
     comprobar(k in fotos, "card %d's photo is spoken as it turns" % k)
     return dicho
 
 
+def esperar(desde, texto, espera=8.0):
+    """What Orca spoke from line `desde` on, once a spoken line contains
+    `texto` or the bounded wait is over."""
+    limite = time.monotonic() + espera
+    while True:
+        dicho = hablado_desde(desde)
+        if hay(dicho, texto) or time.monotonic() > limite:
+            return dicho
+        time.sleep(0.1)
+
+
 def turno(a, b):
     volver(a)
-    dicho = volver(b)
+    desde = lineas()
+    volver(b)
     if fotos.get(a) and fotos.get(a) == fotos.get(b):
-        time.sleep(0.5)
-        dicho += hablado_desde(0)[-6:]
+        # Orca says the pair after the card's new name; on a busy machine
+        # that can be well after the card turned.
+        dicho = esperar(desde, "Pareja encontrada")
         comprobar(hay(dicho, "Pareja encontrada"), "a pair is announced")
         return True
     # Two ticks of the turn-back timer.
@@ -107,8 +127,7 @@ else:
 desde = lineas()
 volver(resto[0])
 volver(resto[1])
-time.sleep(2)
-dicho = hablado_desde(desde)
+dicho = esperar(desde, "Escribe tu nombre")
 print("end ->", dicho, flush=True)
 comprobar(any(re.search(r"Fin de la partida: \d\dh \d\dm \d\ds \d\d, Vistas = \d", d) for d in dicho),
           "the end is announced with the time and Vistas")

@@ -14,23 +14,10 @@
 set -euo pipefail
 binario=$(realpath "${1:?usage: probar_orca.sh path/to/tolvin}")
 
-# Seen in about one full run in three: after the hall of fame closed, Orca
-# spoke nothing more of the main window although the game kept taking the
-# keys (a later Enter opened the hall of fame, which Orca read). A fault of
-# ours repeats; so a failed session is followed by up to two more, each from
-# the start, and only when all three fail does the test fail.
-if [[ -z ${TOLVIN_ORCA_INTENTO:-} ]]; then
-  for intento in 1 2 3; do
-    TOLVIN_ORCA_INTENTO=$intento bash "$0" "$@" && exit 0 || estado=$?
-    [[ $estado == 77 ]] && exit 77
-    echo "== session $intento failed (status $estado)"
-  done
-  exit "$estado"
-fi
 aqui=$(cd "$(dirname "$0")" && pwd)
 
 python=/usr/bin/python3
-for herramienta in Xvfb dbus-launch xdotool openbox orca speech-dispatcher espeak-ng $python; do
+for herramienta in Xvfb dbus-launch xdotool xprop openbox orca speech-dispatcher espeak-ng $python; do
   command -v "$herramienta" >/dev/null || { echo "SKIP: $herramienta is missing"; exit 77; }
 done
 lanzador=/usr/libexec/at-spi-bus-launcher
@@ -60,7 +47,10 @@ ln -sfn /etc/speech-dispatcher/modules "$tmp/config/speech-dispatcher/modules"
   printf 'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
 } >"$tmp/config/speech-dispatcher/speechd.conf"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/pantalla" >/dev/null 2>&1 &
+# -noreset: otherwise the server resets whenever its last client leaves, as
+# dbus-launch does a moment after it starts, and refuses whoever connects
+# meanwhile; that was openbox, in about one start in seven.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/pantalla" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s $tmp/pantalla ]] && break; sleep 0.1; done
 [[ -s $tmp/pantalla ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
@@ -70,8 +60,18 @@ export XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
 eval "$(dbus-launch --sh-syntax)"
 "$lanzador" --launch-immediately >/dev/null 2>&1 &
 pids+=($!)
-openbox >/dev/null 2>&1 &
+openbox >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
+# Without a window manager nothing gives the main window the focus back when
+# the hall of fame closes: the keys still reach the game under the pointer,
+# but Qt never sees it active and sends no focus events, so Orca falls
+# silent. So the game starts only once openbox has taken the screen.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+  { echo "FAIL: openbox did not start"; cat "$tmp/openbox.log"; exit 1; }
 
 # Orca's settings, so that it starts speaking at once without its setup
 # dialog, and a debug log written line by line.
