@@ -30,7 +30,9 @@ terminar() {
 }
 trap terminar EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/pantalla" >/dev/null 2>&1 &
+# -noreset: dbus-launch is the server's first client and leaves at once; a
+# server that resets then drops whoever connects during the reset.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/pantalla" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [[ -s $tmp/pantalla ]] && break; sleep 0.1; done
 [[ -s $tmp/pantalla ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
