@@ -434,6 +434,38 @@ private Q_SLOTS:
         EnviarAvisoAccesible = anterior;
     }
 
+    // A count changed from a focused arrow is said; changed from elsewhere
+    // (the mouse, with the focus on Play), it is not.
+    void numeroAnunciado()
+    {
+        Mesa m;
+        VentanaDePrueba& f = *m;
+        Activar(f);
+        static QStringList dichos;
+        dichos.clear();
+        const auto anterior = EnviarAvisoAccesible;
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged)
+                if (auto* w = qobject_cast<QWidget*>(e->object()))
+                    dichos << AnuncioDe(w);
+        };
+        f.ImMenu[0]->setFocus();
+        f.ImUpDown_Click(1);
+        QCOMPARE(dichos, QStringList{});
+        f.ImUpDown[1]->setFocus();
+        f.ImUpDown_Click(1);
+        f.ImUpDown_Click(0);
+        f.ImUpDown_Click(0);
+        QCOMPARE(dichos, (QStringList{"Número de cartas: 12", "Número de cartas: 14", "Número de cartas: 16"}));
+        // Held down, the arrow repeats, and each step is said.
+        f.ImUpDown_MouseDown(0, Qt::LeftButton);
+        for (int i = 0; i < 5; ++i)
+            f.tmrFlechas_Timer();
+        f.ImUpDown_MouseUp(0);
+        QCOMPARE(dichos.last(), QStringLiteral("Número de cartas: 18"));
+        EnviarAvisoAccesible = anterior;
+    }
+
     // The record's prompt rides on the name box, read as it takes the focus.
     void avisoDeRecord()
     {

@@ -137,6 +137,10 @@ void FormPrincipal::Mostrar(const Evento& e)
         break;
     case T::NumeroCambiado:
         LBNum->setCaption(QString::number(e.a));
+        // An arrow pressed from the keyboard keeps the focus: the new count
+        // is said, as a sighted player sees it change beside the arrow.
+        if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
+            Anunciar(QStringLiteral("Número de cartas: %1").arg(e.a));
         break;
     case T::ParejaEnEspera:
     case T::EsperaTerminada:
