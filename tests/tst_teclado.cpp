@@ -37,6 +37,22 @@ void Tecla(QWidget* destino, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier
     QTest::keyClick(destino, k, m);
 }
 
+// The messages said on focused controls while it lives, in order.
+struct Oyente {
+    Oyente()
+    {
+        dichos.clear();
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged)
+                if (auto* w = qobject_cast<QWidget*>(e->object()))
+                    dichos << AnuncioDe(w);
+        };
+    }
+    ~Oyente() { EnviarAvisoAccesible = anterior; }
+    static inline QStringList dichos;
+    const decltype(EnviarAvisoAccesible) anterior = EnviarAvisoAccesible;
+};
+
 // Brings a test window to the keys, as a player's window manager would.
 void Activar(QWidget& w)
 {
@@ -401,14 +417,8 @@ private Q_SLOTS:
         Mesa m;
         VentanaDePrueba& f = *m;
         Activar(f);
-        static QStringList dichos;
-        dichos.clear();
-        const auto anterior = EnviarAvisoAccesible;
-        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::DescriptionChanged)
-                if (auto* w = qobject_cast<QWidget*>(e->object()))
-                    dichos << AnuncioDe(w);
-        };
+        Oyente oido;
+        QStringList& dichos = oido.dichos;
         m.Jugar(4);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
@@ -431,7 +441,6 @@ private Q_SLOTS:
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
         m.Resolver();
         QCOMPARE(dichos.last(), QStringLiteral("Fin de la partida: 00h 01m 05s 42, Vistas = 3"));
-        EnviarAvisoAccesible = anterior;
     }
 
     // A count changed from a focused arrow is said; changed from elsewhere
@@ -441,14 +450,8 @@ private Q_SLOTS:
         Mesa m;
         VentanaDePrueba& f = *m;
         Activar(f);
-        static QStringList dichos;
-        dichos.clear();
-        const auto anterior = EnviarAvisoAccesible;
-        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
-            if (e->type() == QAccessible::DescriptionChanged)
-                if (auto* w = qobject_cast<QWidget*>(e->object()))
-                    dichos << AnuncioDe(w);
-        };
+        Oyente oido;
+        QStringList& dichos = oido.dichos;
         f.ImMenu[0]->setFocus();
         f.ImUpDown_Click(1);
         QCOMPARE(dichos, QStringList{});
@@ -463,7 +466,6 @@ private Q_SLOTS:
             f.tmrFlechas_Timer();
         f.ImUpDown_MouseUp(0);
         QCOMPARE(dichos.last(), QStringLiteral("Número de cartas: 18"));
-        EnviarAvisoAccesible = anterior;
     }
 
     // The record's prompt rides on the name box, read as it takes the focus.
