@@ -325,6 +325,10 @@ private Q_SLOTS:
         QCOMPARE(s->LBAviso->Caption(), QStringLiteral("El nombre no puede tener más de 200 letras"));
         QTest::keyClick(s->TB, Qt::Key_Backspace);
         QVERIFY(s->LBAviso->isHidden());
+        // Set through the accessibility interface: refused and told alike.
+        QAccessible::queryAccessibleInterface(s->TB)->setText(QAccessible::Value, QString(300, QLatin1Char('x')));
+        QCOMPARE(s->TB->text().size(), LargoMaximoNombre - 1);
+        QVERIFY(s->LBAviso->isVisible());
         QTest::keyClick(s->TB, Qt::Key_Z);
         QTest::keyClick(s->TB, Qt::Key_Return);
         QCOMPARE(Records[2].Nombre, nombre);

@@ -36,7 +36,13 @@ const QScreen* PantallaDe(const QWidget* w)
 class ValidadorNombre : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& texto, int&) const override { return NombreGuardable(texto) ? Acceptable : Invalid; }
+    State validate(QString& texto, int&) const override
+    {
+        demasiadoLargo = texto.size() > LargoMaximoNombre;
+        return NombreGuardable(texto) ? Acceptable : Invalid;
+    }
+    // Whether the last text refused was refused for its length.
+    mutable bool demasiadoLargo = false;
 };
 
 Etiqueta* NuevaColumna(QWidget* padre, RectTwips r, const QString& texto, Qt::Alignment alineacion,
@@ -254,7 +260,8 @@ void FormRecords::Form_Load()
         if (!vista.NombreAbierto())
             return;
         pendienteListo = true;
-        EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(TB->text()), NumRecord, TiempoRecord}));
+        EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(TB->text()), NumRecord, TiempoRecord}),
+                                          EntradasDe(Records));
     });
 }
 
@@ -459,7 +466,8 @@ void FormRecords::NombreRechazado()
     // A character the file cannot hold is kept out silently, as it always
     // was; a name that would pass the limit is told, to the eye, the ear
     // and the screen reader.
-    if (!TB || !vista.NombreAbierto() || TB->text().size() + 1 <= LargoMaximoNombre)
+    const auto* validador = TB ? dynamic_cast<const ValidadorNombre*>(TB->validator()) : nullptr;
+    if (!validador || !vista.NombreAbierto() || !validador->demasiadoLargo)
         return;
     QApplication::beep();
     const QString aviso = QStringLiteral("El nombre no puede tener más de %1 letras").arg(LargoMaximoNombre);

@@ -60,9 +60,11 @@ void EscritorRecords::Guardar(std::vector<EntradaRecord> t, std::vector<EntradaR
     hayTrabajo.notify_all();
 }
 
-void EscritorRecords::Tecleado(std::optional<EntradaRecord> record)
+void EscritorRecords::Tecleado(std::optional<EntradaRecord> record, std::vector<EntradaRecord> tablaActual)
 {
     std::lock_guard l(m);
+    if (!tablaActual.empty())
+        tabla = std::move(tablaActual);
     if (tecleado == record)
         return;
     tecleado = std::move(record);

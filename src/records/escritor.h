@@ -34,8 +34,9 @@ public:
 
     // The record whose name is being typed, or nothing once the name is
     // stored or dropped. Its pending file follows within a quarter of a
-    // second.
-    void Tecleado(std::optional<EntradaRecord> record);
+    // second. `tablaActual`, when given, is this run's table as it now
+    // stands: what the save at exit writes where no file is found.
+    void Tecleado(std::optional<EntradaRecord> record, std::vector<EntradaRecord> tablaActual = {});
 
     // Waits until everything asked for has been done, at most `ms`; false if
     // the thread is still at work.
