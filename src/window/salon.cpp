@@ -19,8 +19,11 @@ void FormPrincipal::CargarRecords()
     // hears it on its own, if it is still there.
     EscritorRecords::Unico().Configurar(ruta, [ruta, ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
         InformarGuardado(g, ruta);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
         QMetaObject::invokeMethod(
-            qApp,
+            app,
             [ventana, bien = g.conservado] {
                 if (!ventana)
                     return;
