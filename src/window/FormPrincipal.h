@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <vector>
@@ -78,7 +79,7 @@ private:
     // the window is minimised, hidden or, on Wayland, not asked to draw.
     void SeguirReloj();
     bool VentanaExpuesta() const;
-    bool ventanaObservada = false;
+    QPointer<QWindow> ventanaObservada;
     bool sinExponer = false;
 
     // Hall of fame (window/salon.cpp)

@@ -95,11 +95,13 @@ void FormPrincipal::SeguirReloj()
 void FormPrincipal::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    // The platform window exists from the first showing on; whether it can
-    // be seen is told to it alone, by expose events.
-    if (QWindow* ventana = windowHandle(); ventana && !ventanaObservada) {
+    // The platform window exists from the first showing on (and is made
+    // anew if the window is recreated); whether it can be seen is told to
+    // it alone, by expose events.
+    if (QWindow* ventana = windowHandle(); ventana && ventana != ventanaObservada) {
         ventana->installEventFilter(this);
-        ventanaObservada = true;
+        ventanaObservada = ventana;
+        sinExponer = false;
     }
     SeguirReloj();
 }
