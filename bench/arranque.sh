@@ -15,7 +15,8 @@ set -euo pipefail
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$RAIZ/build}
 VECES=${2:-10}
-# TOLVIN=path times another build of the game, e.g. one from before a change.
+# TOLVIN=path times another build of the game, e.g. one from before a change;
+# ANTES=path times one more game build in the same rounds, beside this one.
 TOLVIN=${TOLVIN:-$BUILD/src/tolvin}
 VACIA=$BUILD/bench/ventana_vacia
 for p in "$TOLVIN" "$VACIA"; do
@@ -96,32 +97,45 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 medir "$TOLVIN"
 medir "$VACIA"
 
-printf '%-4s %12s %12s %14s %14s\n' "n" "tolvin ms" "empty ms" "tolvin RSS kB" "empty RSS kB"
-for f in tolvin vacia rss_tolvin rss_vacia; do : >"$TMPDIR_BANCO/$f"; done
+printf '%-4s %12s %12s %14s %14s %12s %14s\n' "n" "tolvin ms" "empty ms" "tolvin RSS kB" "empty RSS kB" "other ms" "other RSS kB"
+for f in tolvin vacia antes rss_tolvin rss_vacia rss_antes; do : >"$TMPDIR_BANCO/$f"; done
+[[ -z ${ANTES:-} ]] || { [[ -x $ANTES ]] || { echo "missing $ANTES" >&2; exit 1; }; medir "$ANTES"; }
 for i in $(seq "$VECES"); do
     # Alternating which goes first keeps any drift of the machine's load
     # from favouring one of them.
+    ma=- ra=-
     if (( i % 2 )); then
         medir "$TOLVIN"; mt=$MS rt=$RSS
         medir "$VACIA"; mv=$MS rv=$RSS
+        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS; }
     else
+        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS; }
         medir "$VACIA"; mv=$MS rv=$RSS
         medir "$TOLVIN"; mt=$MS rt=$RSS
     fi
     echo "$mt" >>"$TMPDIR_BANCO/tolvin"; echo "$mv" >>"$TMPDIR_BANCO/vacia"
     echo "$rt" >>"$TMPDIR_BANCO/rss_tolvin"; echo "$rv" >>"$TMPDIR_BANCO/rss_vacia"
-    printf '%-4s %12s %12s %14s %14s\n' "$i" "$mt" "$mv" "$rt" "$rv"
+    [[ -z ${ANTES:-} ]] || { echo "$ma" >>"$TMPDIR_BANCO/antes"; echo "$ra" >>"$TMPDIR_BANCO/rss_antes"; }
+    printf '%-4s %12s %12s %14s %14s %12s %14s\n' "$i" "$mt" "$mv" "$rt" "$rv" "$ma" "$ra"
 done
 
+# median, then the spread: minimum-maximum
+resumen() { printf '%s (%s-%s)' "$(mediana <"$1")" "$(sort -g "$1" | head -1)" "$(sort -g "$1" | tail -1)"; }
 MT=$(mediana <"$TMPDIR_BANCO/tolvin")
 MV=$(mediana <"$TMPDIR_BANCO/vacia")
 RT=$(mediana <"$TMPDIR_BANCO/rss_tolvin")
 RTMAX=$(sort -n "$TMPDIR_BANCO/rss_tolvin" | tail -1)
 RV=$(mediana <"$TMPDIR_BANCO/rss_vacia")
 echo
-echo "median tolvin:         $MT ms"
-echo "median empty window:   $MV ms"
-awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "ratio:                 %.2fx (goal <= 1.3x) %s\n", r, (r <= 1.3 ? "met" : "NOT MET")}'
-awk -v r="$RT" -v m="$RTMAX" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB (goal <= 40 MB) %s\n", r / 1024, m / 1024, (m / 1024 <= 40 ? "met" : "NOT MET")}'
+echo "tolvin, ms:            $(resumen "$TMPDIR_BANCO/tolvin")"
+echo "empty window, ms:      $(resumen "$TMPDIR_BANCO/vacia")"
+awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "ratio of the medians:  %.2fx (goal <= 1.05x) %s\n", r, (r <= 1.05 ? "met" : "NOT MET")}'
+awk -v r="$RT" -v m="$RTMAX" -v v="$RV" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB = %.2fx the empty window (goal <= 1.15x) %s\n", r / 1024, m / 1024, m / v, (m / v <= 1.15 ? "met" : "NOT MET")}'
 awk -v r="$RV" 'BEGIN {printf "VmHWM empty window:    median %.1f MB\n", r / 1024}'
+if [[ -n ${ANTES:-} ]]; then
+    MA=$(mediana <"$TMPDIR_BANCO/antes")
+    echo "other build, ms:       $(resumen "$TMPDIR_BANCO/antes")"
+    awk -v t="$MA" -v v="$MV" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+    awk -v r="$(mediana <"$TMPDIR_BANCO/rss_antes")" -v v="$RV" 'BEGIN {printf "its VmHWM at 2 s:      median %.1f MB = %.2fx\n", r / 1024, r / v}'
+fi
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

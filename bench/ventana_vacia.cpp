@@ -6,9 +6,11 @@
 // that the price of bringing up the font system (fontconfig, FreeType) can
 // be told apart from the rest of the game's start-up.
 //
-// With --reloj that line is a running clock in the game's text form, set from
-// a 10 ms timer: what the game's clock costs in a bare Qt window, the
-// reference for its CPU while a game runs.
+// With --reloj that line is a running clock in the game's text form: a 10 ms
+// timer reads the elapsed time and sets the label at most 25 times a second.
+// What the game's clock costs in a bare Qt window, the reference for its CPU
+// while a game runs. With --reloj-cada-10 the label is set at every 10 ms
+// event, a hundred redraws a second.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -26,19 +28,26 @@ int main(int argc, char* argv[])
         ventana.setGeometry(pantalla->availableGeometry());
     const QStringList args = QCoreApplication::arguments();
     QElapsedTimer desde;
+    qint64 ultimo = -1000;
     QTimer tic;
-    if (args.contains(QStringLiteral("--texto")) || args.contains(QStringLiteral("--reloj"))) {
+    const bool cada10 = args.contains(QStringLiteral("--reloj-cada-10"));
+    const bool reloj = cada10 || args.contains(QStringLiteral("--reloj"));
+    if (args.contains(QStringLiteral("--texto")) || reloj) {
         auto* texto = new QLabel(QStringLiteral("00h 00m 00s 00"), &ventana);
         QFont fuente(QStringLiteral("Arial"));
         fuente.setPixelSize(13);
         fuente.setBold(true);
         texto->setFont(fuente);
         texto->setGeometry(10, 10, 120, 18);
-        if (args.contains(QStringLiteral("--reloj"))) {
+        if (reloj) {
             desde.start();
             tic.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&tic, &QTimer::timeout, texto, [&desde, texto] {
-                const qint64 c = desde.elapsed() / 10;
+            QObject::connect(&tic, &QTimer::timeout, texto, [&desde, &ultimo, cada10, texto] {
+                const qint64 ms = desde.elapsed();
+                if (!cada10 && ms - ultimo < 40)
+                    return;
+                ultimo = ms;
+                const qint64 c = ms / 10;
                 texto->setText(QStringLiteral("%1h %2m %3s %4")
                                    .arg(c / 360000, 2, 10, QLatin1Char('0'))
                                    .arg(c / 6000 % 60, 2, 10, QLatin1Char('0'))

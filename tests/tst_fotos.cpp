@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QImage Ajedrez(int ancho, int alto)
@@ -29,7 +31,11 @@ QImage Cuartos()
     return im;
 }
 
-
+// The card shows the template's own back, not a copy of it.
+bool BocaAbajoCompartida(const VentanaDePrueba& f, int k)
+{
+    return f.ImFicha[size_t(k)]->Picture().constBits() == f.ImFicha[0]->Picture().constBits();
+}
 
 } // namespace
 
@@ -130,6 +136,41 @@ private Q_SLOTS:
         QCOMPARE(m.fotos.Image1[3].Picture(), catalogo);
         QCOMPARE(f.ImFicha[4]->Picture(), dorso);
         QCOMPARE(f.ImFicha[0]->Picture(), dorso);
+    }
+
+    // A photo is decoded when a card first shows it, and let go with the
+    // deal: hundreds of deals hold no more pictures than one.
+    void lasFotosDuranLoQueElReparto()
+    {
+        Mesa m;
+        VentanaDePrueba& f = *m;
+        const auto decodificadas = [&] {
+            QList<int> n;
+            for (int k = 0; k < int(m.fotos.Image1.size()); ++k)
+                if (m.fotos.Image1[size_t(k)].Decodificada())
+                    n << k;
+            return n;
+        };
+        QCOMPARE(decodificadas(), QList<int>{});
+        m.Jugar(16);
+        QCOMPARE(decodificadas(), QList<int>{0}); // the back, which every card shows
+        const int uno = m.Foto(1), otra = m.Foto(m.NoPareja(1));
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.NoPareja(1)));
+        QList<int> vistas{0, uno, otra};
+        std::sort(vistas.begin(), vistas.end());
+        QCOMPARE(decodificadas(), vistas);
+        // Turned back, a card shares the template's back rather than a copy.
+        for (int tic = 0; tic < 10 && f.Juego().CartaEn(1).cara != Cara::Abajo; ++tic)
+            f.TmrVoltear_Timer();
+        QVERIFY(f.Juego().CartaEn(1).cara == Cara::Abajo);
+        QVERIFY(BocaAbajoCompartida(f, 1));
+        // Stop lets go of them all; the next deal decodes its back again.
+        f.ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QCOMPARE(decodificadas(), QList<int>{});
+        m.Jugar(16);
+        QCOMPARE(decodificadas(), QList<int>{0});
+        QVERIFY(BocaAbajoCompartida(f, 3));
     }
 
     // What the card shows on screen is the picture, edge to edge.

@@ -885,8 +885,8 @@ private Q_SLOTS:
         m.ahora += std::chrono::milliseconds(10);
         f.TmrTempo_Timer();
         QCOMPARE(f.LBTempo->Caption(), QString("00h 01m 05s 44"));
-        QCOMPARE(f.TmrTempo->interval(), 10);
-        QCOMPARE(f.TmrTempo->timerType(), Qt::PreciseTimer);
+        QCOMPARE(f.TmrTempo->interval(), FormPrincipal::IntervaloReloj);
+        QCOMPARE(f.TmrTempo->timerType(), Qt::CoarseTimer);
     }
 };
 

@@ -26,6 +26,18 @@ const QImage& Foto::Picture() const
     return imagen;
 }
 
+void Foto::Soltar() const
+{
+    if (!recurso.isEmpty())
+        imagen = QImage();
+}
+
+void FormFotos::SoltarDecodificadas() const
+{
+    for (const Foto& f : Image1)
+        f.Soltar();
+}
+
 FormFotos FormFotos::Integrado()
 {
     FormFotos catalogo;

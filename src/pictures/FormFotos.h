@@ -19,6 +19,10 @@ public:
     static Foto DeImagen(const QImage& imagen, const QString& tag = {});
 
     const QImage& Picture() const;
+    // Lets go of the decoded picture of a resource, which the next Picture()
+    // decodes again; a picture given as an image is kept, having no source.
+    void Soltar() const;
+    bool Decodificada() const { return !imagen.isNull(); }
 
     // Pairing key of the associated-pairs game: two photos whose Tags are
     // equal form a pair. Empty in the built-in set.
@@ -44,6 +48,10 @@ public:
     // card's face; empty when the catalogue has none for it. The file is read
     // the first time a description is asked for, not at start-up.
     QString Descripcion(int16_t n) const;
+
+    // The decoded pictures go when the cards that showed them do: a run of
+    // many deals holds no more than one deal's photos.
+    void SoltarDecodificadas() const;
 
     std::vector<Foto> Image1;
     // Resource holding the descriptions (see LeerDescripciones); a catalogue

@@ -92,10 +92,11 @@ void FormPrincipal::CrearControles()
 {
     tmrFlechas = NuevoTimer(this, 500);
 
-    TmrTempo = NuevoTimer(this, 10);
-    // Coarse timers may fire up to 5 % late, which the clock would count as
-    // lost hundredths.
-    TmrTempo->setTimerType(Qt::PreciseTimer);
+    // The time is read from the model's clock at each event, so a coarse
+    // timer, which the system may fire a little early or late together with
+    // other wake-ups, loses nothing.
+    TmrTempo = NuevoTimer(this, IntervaloReloj);
+    TmrTempo->setTimerType(Qt::CoarseTimer);
     TmrVoltear = NuevoTimer(this, 1000);
 
     FrScore = new Marco(this);
@@ -118,9 +119,6 @@ void FormPrincipal::CrearControles()
     LBTempo = NuevaEtiqueta(FrScore, {2400, 120, 1575, 255}, QStringLiteral("00h 00m 00s 00"), true);
     LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
     LBTempo->setCursor(Mano);
-    // A hundred captions a second is more than a screen shows; 25 are
-    // enough for the digits to run, at a fraction of the drawing.
-    LBTempo->setRedibujoMinimo(40);
     // A screen reader hears the running clock once a second at most; the
     // name it asks for is always the exact time shown.
     LBTempo->AvisoMinimo = 1000;

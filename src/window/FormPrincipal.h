@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,11 @@ class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
     explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr);
+
+    // How often the running clock is redrawn, in ms: 25 times a second
+    // keeps the last digits running for the eye, and each redraw moves
+    // them, so no timer event is spent on a picture that does not change.
+    static constexpr int IntervaloReloj = 40;
 
     // The game's rules live in the model; the window shows what it says.
     Partida& Juego() { return juego; }
@@ -39,6 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -66,6 +75,12 @@ private:
     void ImCerrar_Click();
     void TmrTempo_Timer();
     void ImAcercade_Click();
+    // TmrTempo runs while the clock does and someone can see it: not while
+    // the window is minimised, hidden or, on Wayland, not asked to draw.
+    void SeguirReloj();
+    bool VentanaExpuesta() const;
+    QPointer<QWindow> ventanaObservada;
+    bool sinExponer = false;
 
     // Hall of fame (window/salon.cpp)
     void CargarRecords();

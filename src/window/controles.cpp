@@ -72,6 +72,10 @@ void ControlAccesible::Pulsar()
 
 void ControlAccesible::AvisarNombre()
 {
+    // Nobody to tell: no notice is built and no delayed one is kept waiting,
+    // which for the running clock would mean a wake-up every second.
+    if (!QAccessible::isActive() && EnviarAvisoAccesible == &QAccessible::updateAccessibility)
+        return;
     if (AvisoMinimo > 0 && ultimoAviso.isValid() && ultimoAviso.elapsed() < AvisoMinimo) {
         if (avisoPendiente)
             return;

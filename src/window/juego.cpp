@@ -7,6 +7,7 @@
 #include "window/reloj.h"
 
 #include <QCoreApplication>
+#include <QWindow>
 
 #include <map>
 
@@ -69,6 +70,59 @@ void FormPrincipal::TmrTempo_Timer()
     LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
 }
 
+bool FormPrincipal::VentanaExpuesta() const
+{
+    // A window just shown counts as seen until the platform says otherwise:
+    // its first expose event follows the showing by a moment.
+    return isVisible() && !sinExponer;
+}
+
+void FormPrincipal::SeguirReloj()
+{
+    const bool marcha = juego.RelojEnMarcha() && VentanaExpuesta();
+    if (marcha == TmrTempo->isActive())
+        return;
+    if (!marcha) {
+        TmrTempo->stop();
+        return;
+    }
+    // Shown again after a while away: the time played meanwhile at once,
+    // not one interval later.
+    TmrTempo_Timer();
+    TmrTempo->start();
+}
+
+void FormPrincipal::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The platform window exists from the first showing on (and is made
+    // anew if the window is recreated); whether it can be seen is told to
+    // it alone, by expose events.
+    if (QWindow* ventana = windowHandle(); ventana && ventana != ventanaObservada) {
+        ventana->installEventFilter(this);
+        ventanaObservada = ventana;
+        sinExponer = false;
+    }
+    SeguirReloj();
+}
+
+void FormPrincipal::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    SeguirReloj();
+}
+
+bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Minimised, unmapped, hidden or no longer drawn for by the compositor:
+    // each comes as an expose event, and isExposed() already tells which.
+    if (objeto == windowHandle() && e->type() == QEvent::Expose) {
+        sinExponer = !windowHandle()->isExposed();
+        SeguirReloj();
+    }
+    return QWidget::eventFilter(objeto, e);
+}
+
 void FormPrincipal::Sincronizar()
 {
     const Visibles v = juego.VisiblesAhora();
@@ -81,12 +135,7 @@ void FormPrincipal::Sincronizar()
     ImAcercade->setVisible(v.acercade);
     LBVoltear->setVisible(juego.SiguienteVisible());
     // Timers only follow the model; one already running keeps its phase.
-    if (juego.RelojEnMarcha() != TmrTempo->isActive()) {
-        if (juego.RelojEnMarcha())
-            TmrTempo->start();
-        else
-            TmrTempo->stop();
-    }
+    SeguirReloj();
     if (juego.VolteoArmado() != TmrVoltear->isActive()) {
         if (juego.VolteoArmado())
             TmrVoltear->start();

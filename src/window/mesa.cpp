@@ -59,6 +59,9 @@ void FormPrincipal::QuitarFichas()
         delete ImFicha[i];
         ImFicha.pop_back();
     }
+    // The next deal decodes what it shows; until then the photos of this
+    // one would only take up memory.
+    Fotos.SoltarDecodificadas();
 }
 
 void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
@@ -70,6 +73,14 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
     const qreal escala = ficha->devicePixelRatioF();
     const QSize tamano(static_cast<int>(std::lround(ficha->width() * escala)),
                        static_cast<int>(std::lround(ficha->height() * escala)));
+    // Every card of a deal has the template's size: a card turned back
+    // shares the template's back instead of holding a copy of its own.
+    const QImage& dorso = ImFicha[0]->Picture();
+    if (index != 0 && photo == 0 && dorso.size() == tamano && dorso.devicePixelRatio() == escala) {
+        NombrarFicha(index);
+        ficha->setPicture(dorso);
+        return;
+    }
     QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
     cara.setDevicePixelRatio(escala);
     // Named first: setting the picture tells screen readers to read it again.
