@@ -133,9 +133,11 @@ TipoRecord Entrada(const QString& archivo, int n)
     return {};
 }
 
+// A game ending saves first, and under the sanitizers on a busy machine
+// that takes its time.
 bool Terminar(Partida& j)
 {
-    return j.p->waitForFinished(20000);
+    return j.p->waitForFinished(60000);
 }
 
 } // namespace
@@ -264,8 +266,8 @@ private Q_SLOTS:
             for (const Partida& p : j)
                 ::kill(p.pid, SIGTERM);
         }
-        for (Partida& p : j)
-            QVERIFY(Terminar(p));
+        for (int k = 0; k < Juegos; ++k)
+            QVERIFY2(Terminar(j[k]), qPrintable(nombres[k]));
         if (fin == "kill") {
             // The next start keeps the killed game's record.
             Partida siguiente = Arrancar(x[0]);
