@@ -29,12 +29,13 @@ QRect Cambio(const QImage& a, const QImage& b)
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
-// The about window's white card: the bounding box of the white pixels.
+// The about window's white card: the bounding box of the white pixels, but
+// for the corner where the pointer rests.
 QRect ZonaBlanca(const QImage& im)
 {
     int x0 = im.width(), y0 = im.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x)
+    for (int y = 0; y < Abajo.bottom(); ++y)
+        for (int x = 0; x < Abajo.right(); ++x)
             if (Cerca(im.pixel(x, y), qRgb(255, 255, 255), 2)) {
                 x0 = qMin(x0, x);
                 y0 = qMin(y0, y);
@@ -51,7 +52,8 @@ class TstWayland : public QObject {
 
     ServidorX x;
     QTemporaryDir configuracion;
-    std::unique_ptr<QProcess> weston;
+    std::unique_ptr<QProcess> compositor;
+    bool mutter = false;
     std::unique_ptr<QProcess> juego;
 
     // Weston draws the pointer into its output, in the shape the window
@@ -90,34 +92,47 @@ private Q_SLOTS:
         ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n");
         ini.close();
         const QString enEjecucion = x.Entorno().value(QStringLiteral("XDG_RUNTIME_DIR"));
-        weston = std::make_unique<QProcess>();
-        weston->setProcessEnvironment(x.Entorno());
-        weston->setProcessChannelMode(QProcess::MergedChannels);
-        weston->start(QStringLiteral("weston"),
-                      {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
-                       QStringLiteral("--width=%1").arg(ServidorX::Ancho),
-                       QStringLiteral("--height=%1").arg(ServidorX::Alto), QStringLiteral("--socket=") + Enchufe,
-                       QStringLiteral("--config=") + ini.fileName(), QStringLiteral("--idle-time=0")});
-        if (!weston->waitForStarted(10000))
-            QSKIP("weston is not installed (tools/dependencias.sh --pruebas)");
+        // GNOME's compositor runs the same way when asked for by hand
+        // (TOLVIN_COMPOSITOR=mutter); weston is the one the suite uses.
+        mutter = qEnvironmentVariable("TOLVIN_COMPOSITOR") == QLatin1String("mutter");
+        compositor = std::make_unique<QProcess>();
+        QProcessEnvironment env = x.Entorno();
+        env.insert(QStringLiteral("MUTTER_DEBUG_DUMMY_MODE_SPECS"),
+                   QStringLiteral("%1x%2").arg(ServidorX::Ancho).arg(ServidorX::Alto));
+        compositor->setProcessEnvironment(env);
+        compositor->setProcessChannelMode(QProcess::MergedChannels);
+        if (mutter)
+            compositor->start(QStringLiteral("dbus-run-session"),
+                              {QStringLiteral("--"), QStringLiteral("mutter"), QStringLiteral("--nested"),
+                               QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
+                               QStringLiteral("--wayland-display=") + Enchufe});
+        else
+            compositor->start(QStringLiteral("weston"),
+                              {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
+                               QStringLiteral("--width=%1").arg(ServidorX::Ancho),
+                               QStringLiteral("--height=%1").arg(ServidorX::Alto),
+                               QStringLiteral("--socket=") + Enchufe, QStringLiteral("--config=") + ini.fileName(),
+                               QStringLiteral("--idle-time=0")});
+        if (!compositor->waitForStarted(10000))
+            QSKIP("the compositor is not installed (tools/dependencias.sh --pruebas)");
         const bool listo = QTest::qWaitFor(
             [&] {
-                return weston->state() != QProcess::Running ||
-                       // Listening, and its desktop drawn on the Xvfb.
+                // Listening, and (weston) its grey desktop drawn on the Xvfb.
+                return compositor->state() != QProcess::Running ||
                        (QFile::exists(enEjecucion + QLatin1Char('/') + Enchufe) &&
-                        NoNegros(x.Captura(), QRect(0, 0, 1024, 768)) > 500000);
+                        (mutter || NoNegros(x.Captura(), QRect(0, 0, 1024, 768)) > 500000));
             },
             20000);
-        QVERIFY2(listo && weston->state() == QProcess::Running, weston->readAll().constData());
+        QVERIFY2(listo && compositor->state() == QProcess::Running, compositor->readAll().constData());
         x.plataforma = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
                         {QStringLiteral("WAYLAND_DISPLAY"), Enchufe}};
     }
 
     void cleanupTestCase()
     {
-        if (weston) {
-            weston->terminate();
-            weston->waitForFinished(5000);
+        if (compositor) {
+            compositor->terminate();
+            compositor->waitForFinished(5000);
         }
     }
 
@@ -157,7 +172,7 @@ private Q_SLOTS:
                 return tarjeta.size() == QSize(350, 210);
             },
             10000));
-        qInfo("weston placed the about window at %d,%d", tarjeta.x(), tarjeta.y());
+        qInfo("the compositor placed the about window at %d,%d", tarjeta.x(), tarjeta.y());
         QVERIFY(QRect(0, 0, 1024, 768).contains(tarjeta));
         // A click on the board, away from the card.
         const QPoint tablero = tarjeta.top() > 400 ? QPoint(512, 200) : QPoint(512, 700);
@@ -185,6 +200,8 @@ private Q_SLOTS:
         QVERIFY(t.Repartido());
         const QImage c0 = t.Voltear(0);
         const QImage c1 = t.Voltear(1);
+        if (c0.isNull() || c1.isNull())
+            x.Captura().save(QDir::temp().filePath(QStringLiteral("tst_wayland-cartas.png")));
         QVERIFY(!c0.isNull() && !c1.isNull());
         if (Iguales(c0, c1)) {
             QVERIFY(!t.Voltear(2).isNull());
@@ -217,7 +234,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         sinSalon = x.Captura();
         const QRect salon = Cambio(conSalon, sinSalon);
-        qInfo("weston placed the hall of fame at %d,%d, %dx%d", salon.x(), salon.y(), salon.width(),
+        qInfo("the compositor placed the hall of fame at %d,%d, %dx%d", salon.x(), salon.y(), salon.width(),
               salon.height());
         QVERIFY2(qAbs(salon.width() - 231) <= 2 && qAbs(salon.height() - 218) <= 2,
                  qPrintable(QStringLiteral("%1x%2").arg(salon.width()).arg(salon.height())));
