@@ -158,9 +158,10 @@ void FormPrincipal::Mostrar(const Evento& e)
         Sincronizar();
         LBTempo->setCaption(TextoReloj(e.centesimas));
         const QString fin = QStringLiteral("Fin de la partida: %1, %2").arg(LBTempo->Caption(), LBVistas->Caption());
-        if (!EsNuevoRecord())
+        const bool record = EsNuevoRecord();
+        if (!record)
             Anunciar(fin);
-        if (EsNuevoRecord()) {
+        if (record) {
             FormRecords& salon = Salon();
             // The hall of fame opens at once: the end is told with its prompt.
             salon.AvisoPrevio = fin;

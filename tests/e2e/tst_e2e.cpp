@@ -1,4 +1,9 @@
 #include "e2e/pantalla.h"
+#include "e2e/servidorx.h"
+#include "e2e/tablero.h"
+#include "game/reparto.h"
+#include "imagenes.h"
+#include "window/controles.h"
 
 #include <QPainter>
 #include <QStandardPaths>
@@ -51,6 +56,11 @@ QStringList Vecinos(const QString& reloj)
             v << otro;
         }
     return v;
+}
+
+QRect EnVentana(const QRect& ventana, RectTwips r)
+{
+    return APixeles(r).translated(ventana.topLeft());
 }
 
 // The about window: 350 x 210, centred on the 1024 x 768 screen, with the
