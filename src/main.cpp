@@ -1,7 +1,9 @@
 #include "game/instancia.h"
+#include "game/mensajes.h"
 #include "game/senales.h"
 #include "pictures/FormFotos.h"
 #include "window/FormPrincipal.h"
+#include "window/frente.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -85,63 +87,25 @@ std::optional<int> LeerOrdenes(int argc, char* argv[])
     return std::nullopt;
 }
 
-// While QApplication opens the display, Qt's messages are held back: if no
-// platform can start, Qt would end with an abort and advice to reinstall,
-// and the player gets one plain line instead. Otherwise they are passed on.
-QtMessageHandler manejadorPrevio = nullptr;
-struct MensajeRetenido {
-    QtMsgType tipo;
-    QByteArray categoria;
-    QString texto;
-};
-QList<MensajeRetenido> mensajesRetenidos;
-
-void RetenerMensaje(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
-{
-    if (tipo == QtFatalMsg) {
-        Escribir(stderr, QStringLiteral("tolvin: no se puede abrir la pantalla (%1); "
-                                        "el juego necesita un escritorio gráfico.\n")
-                             .arg(qEnvironmentVariable("DISPLAY", QStringLiteral("DISPLAY sin definir"))));
-        std::_Exit(1);
-    }
-    mensajesRetenidos.append({tipo, QByteArray(contexto.category), texto});
-}
-
-void SoltarMensajes()
-{
-    qInstallMessageHandler(manejadorPrevio);
-    for (const MensajeRetenido& m : mensajesRetenidos) {
-        const QMessageLogContext contexto(nullptr, 0, nullptr, m.categoria.constData());
-        if (manejadorPrevio)
-            manejadorPrevio(m.tipo, contexto, m.texto);
-        else
-            Escribir(stderr, qFormatLogMessage(m.tipo, contexto, m.texto) + QLatin1Char('\n'));
-    }
-    mensajesRetenidos.clear();
-}
-
-void TraerAlFrente(FormPrincipal& form)
-{
-    form.showMaximized();
-    form.raise();
-    form.activateWindow();
-    // An open about window stays above the game.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->raise();
-        modal->activateWindow();
-    }
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // A size limit must fail a write, not kill the game: the lock file is
+    // the first thing written, before any window.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     if (const auto fin = LeerOrdenes(argc, argv))
         return *fin;
 
-    manejadorPrevio = qInstallMessageHandler(RetenerMensaje);
+    // The launcher's tokens, read before Qt takes them from the environment:
+    // a start that finds the game running hands them on or ends them.
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray arranque = qgetenv("DESKTOP_STARTUP_ID");
+
+    mensajes::Retener();
     QApplication app(argc, argv);
-    SoltarMensajes();
+    mensajes::Soltar();
     QApplication::setApplicationName(QStringLiteral("tolvin"));
     QApplication::setApplicationVersion(Version());
     // Lets the desktop match the window with its launcher and icon.
@@ -151,8 +115,11 @@ int main(int argc, char* argv[])
     // window is built, so that a second start always finds someone to knock
     // at. Only a game that answered ends this start.
     InstanciaUnica instancia;
-    if (instancia.Arrancar() == InstanciaUnica::Arranque::YaAbierta)
+    if (instancia.Arrancar(token) == InstanciaUnica::Arranque::YaAbierta) {
+        // No window of this start will ever end the launcher's busy cursor.
+        TerminarArranqueX11(arranque);
         return 0;
+    }
     if (!instancia.Motivo().isEmpty())
         Escribir(stderr, QStringLiteral("tolvin: %1; el juego se abre igualmente.\n").arg(instancia.Motivo()));
 
@@ -164,15 +131,19 @@ int main(int argc, char* argv[])
     // window, which saves it; a session that ends and a signal save it here.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.GuardarAlTerminar(); });
-    // A size limit must fail the write, not kill the game in the middle.
-    std::signal(SIGXFSZ, SIG_IGN);
     SenalesDeCierre senales;
     QObject::connect(&senales, &SenalesDeCierre::Recibida, &form, [&form] {
         form.GuardarAlTerminar();
         QCoreApplication::exit(0);
     });
 
-    instancia.AlLlamar([&form] { TraerAlFrente(form); });
+    instancia.AlLlamar([&form](const QByteArray& llegado) {
+        form.showMaximized();
+        TraerAlFrente(form, llegado);
+    });
     form.MostrarMaximizada();
+    // The launch token was for that first window; one left unused must not
+    // be spent later on a knock's behalf.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
     return QApplication::exec();
 }

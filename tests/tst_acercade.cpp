@@ -55,8 +55,9 @@ private Q_SLOTS:
     void laVentana()
     {
         Mesa m;
-        FormAcercade a(m->Mano);
-        QCOMPARE(a.parentWidget(), nullptr);
+        FormAcercade a(m->Mano, m.form.get());
+        QCOMPARE(a.parentWidget(), m.form.get());
+        QVERIFY(a.isWindow());
         QCOMPARE(a.windowTitle(), QString("tolvin"));
         QVERIFY(a.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(a.isModal());
@@ -79,7 +80,7 @@ private Q_SLOTS:
     void laVersionEsLaDelProyecto()
     {
         Mesa m;
-        FormAcercade a(m->Mano);
+        FormAcercade a(m->Mano, m.form.get());
         a.Form_Load();
         QCOMPARE(a.LBVer->Caption(), "v" + QString(TOLVIN_VERSION_PROYECTO));
         QCOMPARE(a.LBVer->Caption(), QString("v2.0.0"));
@@ -90,7 +91,7 @@ private Q_SLOTS:
     void loQueSeVe()
     {
         Mesa m;
-        FormAcercade a(m->Mano);
+        FormAcercade a(m->Mano, m.form.get());
         a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QFETCH(int, boton);
         QFETCH(bool, cierra);
         Mesa m;
-        FormAcercade a(m->Mano);
+        FormAcercade a(m->Mano, m.form.get());
         a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
@@ -157,7 +158,7 @@ private Q_SLOTS:
     void soloEscapeLaCierra()
     {
         Mesa m;
-        FormAcercade a(m->Mano);
+        FormAcercade a(m->Mano, m.form.get());
         a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
@@ -183,6 +184,9 @@ private Q_SLOTS:
             QCOMPARE(a.LBVer->Caption(), QString("v2.0.0"));
             QCOMPARE(a.geometry().center(), pantalla.center());
             QVERIFY(QApplication::activeModalWidget() == &a);
+            // The desktop keeps it above the game: on Wayland, where it
+            // cannot be placed, a window without one fell behind the game.
+            QCOMPARE(a.windowHandle()->transientParent(), m->windowHandle());
             // Play, the arrows and the close icon ignore the player.
             Clic(*m, m->ImMenu[0]->geometry().center());
             Clic(*m, m->ImUpDown[0]->geometry().center() + m->FrScore->pos());

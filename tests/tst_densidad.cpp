@@ -69,7 +69,7 @@ private Q_SLOTS:
     void laTarjeta()
     {
         Mesa m;
-        FormAcercade a(m->Mano);
+        FormAcercade a(m->Mano, m.form.get());
         a.Form_Load();
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));

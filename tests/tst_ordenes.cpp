@@ -100,7 +100,7 @@ private Q_SLOTS:
         if (otroJuego) {
             QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
             QVERIFY(instancia.Servidor());
-            instancia.AlLlamar([&] { ++llamadas; });
+            instancia.AlLlamar([&](const QByteArray&) { ++llamadas; });
         }
         const Salida s = Ejecutar(argumentos, SinPantalla());
         QCOMPARE(s.codigo, codigo);
@@ -156,7 +156,7 @@ private Q_SLOTS:
         InstanciaUnica instancia;
         QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
         int llamadas = 0;
-        instancia.AlLlamar([&] { ++llamadas; });
+        instancia.AlLlamar([&](const QByteArray&) { ++llamadas; });
         QProcessEnvironment env = SinPantalla();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QProcess p;
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(instancia.Motivo(), QString());
         QLocalServer* servidor = instancia.Servidor();
         QVERIFY(servidor);
-        QCOMPARE(QFileInfo(instancia.RutaCerrojo()).permissions() &
+        QCOMPARE(QFileInfo(QFile::decodeName(QByteArray::fromStdString(instancia.RutaCerrojo()))).permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
         const QFileInfo enchufe(servidor->fullServerName());

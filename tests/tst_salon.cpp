@@ -103,6 +103,8 @@ private Q_SLOTS:
         QCOMPARE(f.windowTitle(), QStringLiteral("Salón de la fama"));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(f.isModal());
+        // Kept above the game by the desktop, where it cannot be placed.
+        QCOMPARE(f.windowHandle()->transientParent(), m->windowHandle());
         QCOMPARE(f.width(), 231);
         QCOMPARE(f.LBTit->Caption(), QStringLiteral("Salón de la fama "));
         QCOMPARE(f.LBTit->Geometria().Width, 3495.f);

@@ -12,8 +12,8 @@ QString TextoVersion()
     return QStringLiteral("v%1.%2.%3").arg(TOLVIN_VERSION_MAYOR).arg(TOLVIN_VERSION_MENOR).arg(TOLVIN_VERSION_REVISION);
 }
 
-FormAcercade::FormAcercade(const QCursor& mano)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+FormAcercade::FormAcercade(const QCursor& mano, QWidget* padre)
+    : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint)
     , tarjeta(CargarDibujo(QStringLiteral(":/acercade.png")))
 {
     setWindowTitle(QStringLiteral("tolvin"));

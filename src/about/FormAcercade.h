@@ -13,7 +13,9 @@ class QScreen;
 class FormAcercade : public QDialog {
     Q_OBJECT
 public:
-    explicit FormAcercade(const QCursor& mano);
+    // `padre` is the game's window: the desktop keeps the about window
+    // above it, and never lets the game hide the modal window it waits for.
+    FormAcercade(const QCursor& mano, QWidget* padre);
 
     Etiqueta* LBVer;
 

@@ -6,21 +6,28 @@
 // held belongs to a live process, which is never removed. Nothing here opens
 // anything that could block: what sits in the lock's place is looked at with
 // fstatat() first, and every open is non-blocking and refuses links.
+//
+// Paths stay bytes from the environment to the system call: Qt would decode
+// a folder name that is not UTF-8 into another name. Qt only ever gets the
+// socket already bound.
 #include "game/instancia.h"
 
-#include <QDir>
+#include "game/rutas.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -32,79 +39,179 @@ QString Error(int numero = errno)
     return QString::fromLocal8Bit(std::strerror(numero));
 }
 
+// A path for a message: bytes that are no text in the player's language
+// show as replacement marks, which is all a message needs.
+QString Texto(const std::string& ruta)
+{
+    return QString::fromLocal8Bit(ruta.data(), qsizetype(ruta.size()));
+}
+
 // Why `ruta` cannot hold the lock, or empty when it can: it must be a real
 // folder (not a link) of this user, closed to everyone else, and writable.
-QString NoEsPrivada(const QString& ruta)
+QString NoEsPrivada(const std::string& ruta)
 {
-    const QByteArray r = QFile::encodeName(ruta);
     struct stat st {};
-    if (::lstat(r.constData(), &st) != 0)
-        return QStringLiteral("%1: %2").arg(ruta, Error());
+    if (::lstat(ruta.c_str(), &st) != 0)
+        return QStringLiteral("%1: %2").arg(Texto(ruta), Error());
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("%1 no es una carpeta").arg(ruta);
+        return QStringLiteral("%1 no es una carpeta").arg(Texto(ruta));
     if (st.st_uid != ::geteuid())
-        return QStringLiteral("%1 es de otro usuario").arg(ruta);
+        return QStringLiteral("%1 es de otro usuario").arg(Texto(ruta));
     if ((st.st_mode & 077) != 0)
-        return QStringLiteral("%1 está abierta a otros usuarios").arg(ruta);
-    if (::faccessat(AT_FDCWD, r.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("%1: %2").arg(ruta, Error());
+        return QStringLiteral("%1 está abierta a otros usuarios").arg(Texto(ruta));
+    if (::faccessat(AT_FDCWD, ruta.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("%1: %2").arg(Texto(ruta), Error());
     return {};
 }
 
-QString CarpetaPersonal()
+// Creates the folders of `ruta` that are missing, closed to others as the
+// XDG rules ask of the folders they name.
+void CrearCarpetas(const std::string& ruta)
 {
-    const QString home = qEnvironmentVariable("HOME");
-    if (!home.isEmpty())
-        return home;
-    const passwd* pw = ::getpwuid(::geteuid());
-    return pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
+    for (size_t i = 1; i <= ruta.size(); ++i)
+        if (i == ruta.size() || ruta[i] == '/')
+            ::mkdir(ruta.substr(0, i).c_str(), 0700);
 }
 
 // Removes whatever is at `nombre` in the folder `dir` without opening it: a
 // file, a link, a FIFO, a socket or an empty folder.
-bool Quitar(int dir, const QByteArray& nombre)
+bool Quitar(int dir, const std::string& nombre)
 {
     struct stat st {};
-    if (::fstatat(dir, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dir, nombre.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
-    return ::unlinkat(dir, nombre.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
+    return ::unlinkat(dir, nombre.c_str(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
 }
 
-// A knock: true when a game listens at `ruta`.
-bool Llamar(const QString& ruta)
+bool Direccion(const std::string& ruta, sockaddr_un& a)
 {
-    QLocalSocket s;
-    s.connectToServer(ruta);
-    if (!s.waitForConnected(200))
+    a = {};
+    a.sun_family = AF_UNIX;
+    // A local socket's address holds at most 107 bytes.
+    if (ruta.size() >= sizeof(a.sun_path))
         return false;
-    s.disconnectFromServer();
+    std::memcpy(a.sun_path, ruta.data(), ruta.size());
+    return true;
+}
+
+enum class Respuesta {
+    Nadie,    // nobody listens there
+    Respondio,
+    Muda      // someone took the knock (or the kernel did for it) and said nothing
+};
+
+// Polls `fd` for `eventos` until `limite` passes on `reloj`.
+bool Esperar(int fd, short eventos, const QElapsedTimer& reloj, qint64 limite)
+{
+    for (;;) {
+        pollfd p{fd, eventos, 0};
+        const qint64 queda = limite - reloj.elapsed();
+        if (queda <= 0)
+            return false;
+        const int n = ::poll(&p, 1, int(queda));
+        if (n > 0)
+            return true;
+        if (n < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// A knock: sends the request line and waits, at most `esperaMs`, for "ok".
+// The kernel takes a connection for a game that is stopped or hung, so only
+// the answer shows that the game is alive.
+Respuesta Llamar(const std::string& ruta, const QByteArray& token, int esperaMs)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    sockaddr_un a;
+    if (!Direccion(ruta, a))
+        return Respuesta::Nadie;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return Respuesta::Nadie;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
+        // A full queue: the game there takes no knocks at all.
+        const Respuesta r = errno == EAGAIN ? Respuesta::Muda : Respuesta::Nadie;
+        ::close(fd);
+        return r;
+    }
+    const QByteArray pedido = llamada::Pedido(token);
+    qsizetype enviado = 0;
+    QByteArray recibido;
+    Respuesta r = Respuesta::Muda;
+    while (enviado < pedido.size() && Esperar(fd, POLLOUT, reloj, esperaMs)) {
+        const ssize_t n = ::send(fd, pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
+        if (n > 0)
+            enviado += n;
+        else if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+    }
+    while (enviado == pedido.size() && !recibido.contains('\n') && Esperar(fd, POLLIN, reloj, esperaMs)) {
+        char bloque[64];
+        const ssize_t n = ::recv(fd, bloque, sizeof(bloque), 0);
+        if (n > 0)
+            recibido.append(bloque, n);
+        else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+            break;
+    }
+    if (recibido == llamada::Respuesta)
+        r = Respuesta::Respondio;
+    ::close(fd);
+    return r;
+}
+
+const QByteArray Orden = QByteArrayLiteral("traer");
+const QByteArray Clave = QByteArrayLiteral(" token=");
+
+bool TokenValido(const QByteArray& token)
+{
+    if (token.isEmpty() || token.size() > llamada::LineaMaxima - Orden.size() - Clave.size() - 1)
+        return false;
+    for (const char c : token)
+        if (uchar(c) <= ' ' || uchar(c) == 0x7f)
+            return false;
     return true;
 }
 
 } // namespace
 
-QString CarpetaPrivada(QString* motivo)
+QByteArray llamada::Pedido(const QByteArray& token)
 {
-    const QString propia = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(propia) && NoEsPrivada(propia).isEmpty())
+    return TokenValido(token) ? Orden + Clave + token + '\n' : Orden + '\n';
+}
+
+std::optional<QByteArray> llamada::Leer(const QByteArray& linea)
+{
+    QByteArray l = linea;
+    if (l.endsWith('\n'))
+        l.chop(1);
+    if (l == Orden)
+        return QByteArray();
+    if (l.startsWith(Orden + Clave)) {
+        const QByteArray token = l.mid(Orden.size() + Clave.size());
+        if (TokenValido(token))
+            return token;
+    }
+    return std::nullopt;
+}
+
+std::string CarpetaPrivada(QString* motivo)
+{
+    const std::string propia = rutas::CarpetaEnEjecucion();
+    if (!propia.empty() && NoEsPrivada(propia).isEmpty())
         return propia;
 
     // Without a usable runtime folder, a folder of the player's own home;
     // never a shared place such as /tmp, where another user could put
     // anything under the lock's name first.
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (!QDir::isAbsolutePath(cache)) {
-        const QString home = CarpetaPersonal();
-        cache = home.isEmpty() ? QString() : home + QStringLiteral("/.cache");
-    }
-    if (cache.isEmpty()) {
+    const std::string cache = rutas::CarpetaCache();
+    if (cache.empty()) {
         if (motivo)
             *motivo = QStringLiteral("no hay carpeta personal");
         return {};
     }
-    const QString carpeta = QDir::cleanPath(cache + QStringLiteral("/tolvin"));
-    QDir().mkpath(cache);
-    ::mkdir(QFile::encodeName(carpeta).constData(), 0700);
+    const std::string carpeta = rutas::Unir(cache, "tolvin");
+    CrearCarpetas(carpeta);
     const QString falta = NoEsPrivada(carpeta);
     if (!falta.isEmpty()) {
         if (motivo)
@@ -114,52 +221,59 @@ QString CarpetaPrivada(QString* motivo)
     return carpeta;
 }
 
-InstanciaUnica::InstanciaUnica(const QString& nombre, int esperaMs) : nombre(nombre), esperaMs(esperaMs) {}
+InstanciaUnica::InstanciaUnica(const QString& nombre, int esperaMs)
+    : nombre(QFile::encodeName(nombre).toStdString()), esperaMs(esperaMs)
+{
+}
 
 InstanciaUnica::~InstanciaUnica()
 {
-    servidor.reset();
-    // The file stays; closing it is what frees the lock.
+    // The socket goes while the lock still keeps other starts from taking
+    // its place; the lock file stays, and closing it is what frees the lock.
+    if (servidor) {
+        servidor.reset();
+        ::unlink(RutaEnchufe().c_str());
+    }
     if (cerrojo >= 0)
         ::close(cerrojo);
 }
 
-QString InstanciaUnica::RutaCerrojo() const
+std::string InstanciaUnica::RutaCerrojo() const
 {
-    return carpeta + QLatin1Char('/') + nombre + QStringLiteral(".lock");
+    return rutas::Unir(carpeta, nombre + ".lock");
 }
 
-QString InstanciaUnica::RutaEnchufe() const
+std::string InstanciaUnica::RutaEnchufe() const
 {
-    return carpeta + QLatin1Char('/') + nombre + QStringLiteral(".socket");
+    return rutas::Unir(carpeta, nombre + ".socket");
 }
 
-InstanciaUnica::Arranque InstanciaUnica::Arrancar()
+InstanciaUnica::Arranque InstanciaUnica::Arrancar(const QByteArray& token)
 {
     QString falta;
     carpeta = CarpetaPrivada(&falta);
-    if (carpeta.isEmpty()) {
+    if (carpeta.empty()) {
         motivo = QStringLiteral("sin carpeta privada para el cerrojo (%1)").arg(falta);
         return Arranque::SinCerrojo;
     }
 
-    const QByteArray nombreCerrojo = QFile::encodeName(nombre + QStringLiteral(".lock"));
+    const std::string nombreCerrojo = nombre + ".lock";
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
-        const int dir = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dir < 0) {
-            motivo = QStringLiteral("%1: %2").arg(carpeta, Error());
+            motivo = QStringLiteral("%1: %2").arg(Texto(carpeta), Error());
             return Arranque::SinCerrojo;
         }
         // Starts that clear the lock's place take turns on the folder, so
         // that none removes a lock another has just taken. The turn lasts
-        // a few system calls.
+        // a few system calls, or a short knock.
         bool ocupado = false;
         if (::flock(dir, LOCK_EX | LOCK_NB) == 0) {
             struct stat st {};
-            if (::fstatat(dir, nombreCerrojo.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-                const int fd = ::openat(dir, nombreCerrojo.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (::fstatat(dir, nombreCerrojo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+                const int fd = ::openat(dir, nombreCerrojo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
                 if (fd >= 0) {
                     ocupado = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
                     ::close(fd);
@@ -167,7 +281,7 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
             }
             // A game whose lock someone deleted still holds the old file and
             // still answers.
-            if (!ocupado && Llamar(RutaEnchufe())) {
+            if (!ocupado && Llamar(RutaEnchufe(), token, 500) == Respuesta::Respondio) {
                 ::close(dir);
                 return Arranque::YaAbierta;
             }
@@ -175,17 +289,17 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
                 // Nobody holds what is there: a crashed game's lock, or
                 // anything else under its name.
                 if (!Quitar(dir, nombreCerrojo)) {
-                    motivo = QStringLiteral("no se puede quitar %1 (%2)").arg(RutaCerrojo(), Error());
+                    motivo = QStringLiteral("no se puede quitar %1 (%2)").arg(Texto(RutaCerrojo()), Error());
                     ::close(dir);
                     return Arranque::SinCerrojo;
                 }
-                const int fd = ::openat(dir, nombreCerrojo.constData(),
+                const int fd = ::openat(dir, nombreCerrojo.c_str(),
                                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
                 if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                    motivo = QStringLiteral("no se puede crear %1 (%2)").arg(RutaCerrojo(), Error());
+                    motivo = QStringLiteral("no se puede crear %1 (%2)").arg(Texto(RutaCerrojo()), Error());
                     if (fd >= 0) {
                         ::close(fd);
-                        ::unlinkat(dir, nombreCerrojo.constData(), 0);
+                        ::unlinkat(dir, nombreCerrojo.c_str(), 0);
                     }
                     ::close(dir);
                     return Arranque::SinCerrojo;
@@ -200,7 +314,7 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
                 return Arranque::Primera;
             }
         } else if (errno != EWOULDBLOCK) {
-            motivo = QStringLiteral("%1: %2").arg(carpeta, Error());
+            motivo = QStringLiteral("%1: %2").arg(Texto(carpeta), Error());
             ::close(dir);
             return Arranque::SinCerrojo;
         }
@@ -208,11 +322,16 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
 
         // A live game holds the lock, or another start is taking its turn:
         // knock, and give a game that is just starting a moment to listen.
-        if (ocupado && Llamar(RutaEnchufe()))
-            return Arranque::YaAbierta;
+        // A game that took the knock but never answers (stopped, hung) is
+        // waited for only as long as the whole start may wait.
+        if (ocupado) {
+            const Respuesta r = Llamar(RutaEnchufe(), token, int(qMax<qint64>(1, esperaMs - reloj.elapsed())));
+            if (r == Respuesta::Respondio)
+                return Arranque::YaAbierta;
+        }
         if (reloj.hasExpired(esperaMs)) {
-            motivo = ocupado ? QStringLiteral("otro proceso tiene %1 y no responde").arg(RutaCerrojo())
-                             : QStringLiteral("%1 está ocupada").arg(carpeta);
+            motivo = ocupado ? QStringLiteral("otro proceso tiene %1 y no responde").arg(Texto(RutaCerrojo()))
+                             : QStringLiteral("%1 está ocupada").arg(Texto(carpeta));
             return Arranque::SinCerrojo;
         }
         QThread::msleep(20);
@@ -221,44 +340,70 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar()
 
 void InstanciaUnica::Escuchar(int dir)
 {
-    const QString ruta = RutaEnchufe();
-    // A local socket's address holds at most 107 bytes.
-    if (QFile::encodeName(ruta).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+    const std::string ruta = RutaEnchufe();
+    const std::string nombreEnchufe = nombre + ".socket";
+    sockaddr_un a;
+    if (!Direccion(ruta, a)) {
         motivo = QStringLiteral("la ruta %1 es demasiado larga para un enchufe; "
                                 "otro arranque no podrá traer este juego al frente")
-                     .arg(ruta);
+                     .arg(Texto(ruta));
         return;
     }
     // Only the holder of the lock gets here, so whatever is in the socket's
     // place is a leftover.
-    Quitar(dir, QFile::encodeName(nombre + QStringLiteral(".socket")));
-    servidor = std::make_unique<QLocalServer>();
-    if (!servidor->listen(ruta)) {
-        motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(ruta, servidor->errorString());
-        servidor.reset();
+    Quitar(dir, nombreEnchufe);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 || ::listen(fd, 64) != 0) {
+        motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(Texto(ruta), Error());
+        if (fd >= 0)
+            ::close(fd);
         return;
     }
     // The folder is closed to others already, which is what guards the
     // socket; this only says so on the socket too.
-    [[maybe_unused]] const int cerrado = ::fchmodat(dir, QFile::encodeName(nombre + QStringLiteral(".socket")).constData(), 0600, 0);
+    [[maybe_unused]] const int cerrado = ::fchmodat(dir, nombreEnchufe.c_str(), 0600, 0);
+    servidor = std::make_unique<QLocalServer>();
+    if (!servidor->listen(qintptr(fd))) {
+        motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(Texto(ruta), servidor->errorString());
+        servidor.reset();
+        ::close(fd);
+    }
 }
 
-void InstanciaUnica::AlLlamar(std::function<void()> llamada)
+void InstanciaUnica::AlLlamar(std::function<void(const QByteArray& token)> llamada)
 {
     if (!servidor)
         return;
     QLocalServer* s = servidor.get();
-    const auto atender = [s, llamada = std::move(llamada)] {
-        bool alguien = false;
+    const auto leer = [llamada](QLocalSocket* c) {
+        if (!c->canReadLine()) {
+            // Whoever sends this much without a line is not a start.
+            if (c->bytesAvailable() >= llamada::LineaMaxima)
+                c->abort();
+            return;
+        }
+        const std::optional<QByteArray> token = llamada::Leer(c->readLine(llamada::LineaMaxima));
+        if (!token) {
+            c->abort();
+            return;
+        }
+        c->write(llamada::Respuesta);
+        c->disconnectFromServer();
+        llamada(*token);
+    };
+    const auto atender = [s, leer] {
         while (QLocalSocket* c = s->nextPendingConnection()) {
             QObject::connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-            c->disconnectFromServer();
-            alguien = true;
+            QObject::connect(c, &QLocalSocket::readyRead, c, [c, leer] { leer(c); });
+            // A knock that never sends its line is dropped, so that no
+            // stray connection lingers for the life of the game.
+            QTimer::singleShot(5000, c, [c] { c->abort(); });
+            if (c->bytesAvailable() > 0)
+                leer(c);
         }
-        if (alguien)
-            llamada();
     };
     // Knocks that came while the window was being built wait in the
     // socket's queue and arrive here once the event loop runs.
     QObject::connect(s, &QLocalServer::newConnection, s, atender);
+    QTimer::singleShot(0, s, atender);
 }

@@ -2,19 +2,38 @@
 // knocks at to bring the running game to the front.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QLocalServer;
 
-// The player's own folder for the lock and the socket: $XDG_RUNTIME_DIR when
-// it is a private folder of the player's, otherwise $XDG_CACHE_HOME/tolvin
-// (~/.cache/tolvin), created with mode 0700. A folder that is not a real
-// folder of the player's with no access for others is refused. Empty, with
-// the reason in `motivo`, when there is no such folder.
-QString CarpetaPrivada(QString* motivo = nullptr);
+// The player's own folder for the lock and the socket, as bytes:
+// $XDG_RUNTIME_DIR when it is a private folder of the player's, otherwise
+// $XDG_CACHE_HOME/tolvin (~/.cache/tolvin), created with mode 0700. A folder
+// that is not a real folder of the player's with no access for others is
+// refused. Empty, with the reason in `motivo`, when there is no such folder.
+std::string CarpetaPrivada(QString* motivo = nullptr);
+
+// What a later start says when it knocks: one line, "traer" alone or
+// followed by " token=" and the activation token the desktop gave that
+// start, which the running game needs to come to the front on Wayland. The
+// running game answers "ok" once it has taken the line.
+namespace llamada {
+// The longest line a game reads: a token is a few dozen bytes.
+constexpr qsizetype LineaMaxima = 1024;
+inline const QByteArray Respuesta = QByteArrayLiteral("ok\n");
+// A token that could break the line (a space, a control byte, too long)
+// is left out: the game still comes forward where the desktop allows.
+QByteArray Pedido(const QByteArray& token);
+// The token of a request line ("" when it carries none), or nothing when
+// the line is no request.
+std::optional<QByteArray> Leer(const QByteArray& linea);
+} // namespace llamada
 
 class InstanciaUnica {
 public:
@@ -25,36 +44,38 @@ public:
     };
 
     // `espera` bounds how long a start knocks at a game that holds the lock
-    // but does not answer yet (one that is just starting).
+    // but does not answer (one that is just starting, or one stopped).
     explicit InstanciaUnica(const QString& nombre = QStringLiteral("tolvin"), int esperaMs = 2000);
     ~InstanciaUnica();
     InstanciaUnica(const InstanciaUnica&) = delete;
     InstanciaUnica& operator=(const InstanciaUnica&) = delete;
 
     // Takes the lock and starts listening at once, or knocks at the game
-    // that holds it. Never blocks for longer than the wait above.
-    Arranque Arrancar();
+    // that holds it, handing it `token`. Never blocks for much longer than
+    // the wait above.
+    Arranque Arrancar(const QByteArray& token = {});
 
     // One line for the player when something did not go as it should:
     // why the game plays unlocked, or why it cannot be knocked at.
     QString Motivo() const { return motivo; }
 
-    // Every later start that knocks calls `llamada`; knocks that arrived
-    // before this call are answered once the event loop runs.
-    void AlLlamar(std::function<void()> llamada);
+    // Every later start that knocks calls `llamada` with the token it
+    // brought ("" for none); knocks that arrived before this call are
+    // answered once the event loop runs.
+    void AlLlamar(std::function<void(const QByteArray& token)> llamada);
 
     // Null unless this start holds the lock and could open its socket.
     QLocalServer* Servidor() const { return servidor.get(); }
 
-    QString RutaCerrojo() const;
-    QString RutaEnchufe() const;
+    std::string RutaCerrojo() const;
+    std::string RutaEnchufe() const;
 
 private:
     void Escuchar(int dir);
 
-    QString nombre;
+    std::string nombre;
     int esperaMs;
-    QString carpeta;
+    std::string carpeta;
     QString motivo;
     int cerrojo = -1;
     std::unique_ptr<QLocalServer> servidor;

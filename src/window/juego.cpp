@@ -258,6 +258,6 @@ void FormPrincipal::ImAcercade_Click()
 {
     // Made afresh at every opening and gone when it closes: nothing of it
     // survives between showings.
-    FormAcercade acercade(Mano);
+    FormAcercade acercade(Mano, this);
     acercade.MostrarModal(screen());
 }

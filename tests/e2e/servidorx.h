@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -71,8 +72,14 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tiempoDeEjecucion.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), datosCompartidos.isEmpty() ? datos.path() : datosCompartidos);
+        for (auto i = plataforma.cbegin(); i != plataforma.cend(); ++i)
+            env.insert(i.key(), i.value());
         return env;
     }
+
+    // What the game is started with besides, such as a Wayland platform
+    // (the tools that drive the screen ignore it).
+    QHash<QString, QString> plataforma;
 
     QByteArray Ejecutar(const QStringList& orden, int espera = 15000) const
     {

@@ -1,3 +1,4 @@
+#include "e2e/pantalla.h"
 #include "e2e/servidorx.h"
 #include "e2e/tablero.h"
 #include "game/reparto.h"
@@ -13,19 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Where the layout puts things on a 1024 × 768 screen (15360 twips wide).
-const QRect Cerrar = APixeles({15005, 120, 255, 255});
-const QRect Acercade = APixeles({14565, 120, 240, 240});
-const QRect Marcador = APixeles({10490, 0, 3975, 375});
-const QRect FlechaArriba = APixeles({10490, 120, 240, 120});
-const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
-const QRect Reloj = APixeles({10490 + 2400, 120, 1575, 255});
-const QRect Jugar = APixeles({120, 120, 240, 240});
-const QRect Detener = APixeles({480, 120, 240, 240});
-const QRect Siguiente = APixeles({960, 120, 1215, 255});
-// The "Pausado" label, down to where the cards begin.
-const QRect Pausado = APixeles({80, 330, 855, 180});
 
 // A label as the game draws it, on black: what a text should look like on
 // screen. The game's fonts are pixel-sized, so this process draws the same.

@@ -3,13 +3,24 @@
 // the lock's place, a start shows its window or ends within a bounded time,
 // and only a live game that answers ends it.
 #include "e2e/servidorx.h"
+#include "game/instancia.h"
+#include "window/frente.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSysInfo>
+#include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <thread>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -156,7 +167,16 @@ class TstInstancia : public QObject {
         return a;
     }
 
-    static int Avisos(const QString& error) { return int(error.count(QStringLiteral("tolvin: "))); }
+    // The game's own warnings. Qt's lines about its own runtime folder come
+    // out with the game's prefix too, but are not the game's to count.
+    static int Avisos(const QString& error)
+    {
+        int n = 0;
+        for (const QString& l : error.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("tolvin: ")) && !l.startsWith(QStringLiteral("tolvin: QStandardPaths: ")))
+                ++n;
+        return n;
+    }
 
     // The environment of a start with its own runtime folder.
     QProcessEnvironment Entorno(const QString& enEjecucion, const QString& datos) const
@@ -210,6 +230,9 @@ private Q_SLOTS:
         QTest::newRow("un juego cuyo cerrojo se borró") << "juegoSinArchivo" << false << false << 10000;
         // Held but silent: the start knocks for a moment, then plays.
         QTest::newRow("un proceso vivo que no responde") << "vivoMudo" << true << true << 20000;
+        // Ctrl+Z: the kernel still takes the knock's connection, but nobody
+        // answers it.
+        QTest::newRow("un juego detenido") << "juegoDetenido" << true << true << 20000;
     }
     void loQueHayEnElLugarDelCerrojo()
     {
@@ -262,11 +285,13 @@ private Q_SLOTS:
             QVERIFY(QFile::link(intacto, cerrojo));
         } else if (lugar == "fifoEnchufe") {
             QVERIFY(::mkfifo(Ruta(enchufe).constData(), 0600) == 0);
-        } else if (lugar == "juego" || lugar == "juegoSinArchivo") {
+        } else if (lugar == "juego" || lugar == "juegoSinArchivo" || lugar == "juegoDetenido") {
             QProcess* primero = Lanzar(env);
             QVERIFY(QTest::qWaitFor([&] { return VentanaDe(primero); }, 20000));
             if (lugar == "juegoSinArchivo")
                 QVERIFY(QFile::remove(cerrojo));
+            if (lugar == "juegoDetenido")
+                QVERIFY(::kill(pid_t(primero->processId()), SIGSTOP) == 0);
         } else if (lugar == "vivoMudo") {
             QVERIFY(Escribir(cerrojo, vivo + '\n' + maquina + '\n'));
             retenido = ::open(Ruta(cerrojo).constData(), O_RDONLY | O_CLOEXEC);
@@ -279,6 +304,8 @@ private Q_SLOTS:
         QVERIFY2(a.ventana || a.termino, "the start neither showed its window nor ended: it blocked");
         QCOMPARE(a.ventana, ventana);
         QCOMPARE(Avisos(a.error), aviso ? 1 : 0);
+        if (lugar == "juegoDetenido" || lugar == "vivoMudo")
+            QVERIFY2(a.error.contains(QStringLiteral("no responde")), qPrintable(a.error));
         if (!ventana) {
             QCOMPARE(a.codigo, 0);
             QCOMPARE(Ventanas(), 1);
@@ -383,6 +410,9 @@ private Q_SLOTS:
         QCOMPARE(Llamadas(ajeno), 0);
         QVERIFY2(a.ventana, qPrintable(a.error));
         QCOMPARE(Avisos(a.error), aviso ? 1 : 0);
+        // Every line, Qt's included, is the game's.
+        for (const QString& l : a.error.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            QVERIFY2(l.startsWith(QStringLiteral("tolvin: ")), qPrintable(l));
         // A second start of the player's own: it knocks at the first game
         // when there is a lock, and never at the other user's socket.
         const Arranque b = Probar(env, aviso ? 20000 : 10000, Jugador);
@@ -402,6 +432,239 @@ private Q_SLOTS:
             QCOMPARE(st.st_uid, Jugador);
             QCOMPARE(st.st_mode & 07777, mode_t(0700));
             QVERIFY(QFileInfo(reserva + QStringLiteral("/tolvin.lock")).isFile());
+        }
+    }
+
+    // The knock's one message, with and without the launcher's activation
+    // token, through a real lock and socket: the running game answers, the
+    // token (or none: never the game's own launch token) is what the
+    // platform holds while exactly one window, the topmost, asks to be
+    // activated, and nothing of it is left for a later request.
+    void laLlamadaLlevaSuToken_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QByteArray>("linea");
+        QTest::addColumn<QByteArray>("entregado");
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("sin token") << QByteArray() << QByteArray("traer\n") << QByteArray() << false;
+        QTest::newRow("sin token, ventana modal") << QByteArray() << QByteArray("traer\n") << QByteArray() << true;
+        QTest::newRow("con token") << QByteArray("tolvin-42_TIME9") << QByteArray("traer token=tolvin-42_TIME9\n")
+                                   << QByteArray("tolvin-42_TIME9") << false;
+        QTest::newRow("con token, ventana modal") << QByteArray("a/b+c=") << QByteArray("traer token=a/b+c=\n")
+                                                  << QByteArray("a/b+c=") << true;
+        // What would break the line is left out; the game still answers.
+        QTest::newRow("token con espacio") << QByteArray("a b") << QByteArray("traer\n") << QByteArray() << false;
+        QTest::newRow("token con salto de línea") << QByteArray("a\ntraer") << QByteArray("traer\n") << QByteArray()
+                                                  << false;
+        QTest::newRow("token demasiado largo") << QByteArray(2000, 'x') << QByteArray("traer\n") << QByteArray()
+                                               << false;
+    }
+    void laLlamadaLlevaSuToken()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QByteArray, linea);
+        QFETCH(QByteArray, entregado);
+        QFETCH(bool, modal);
+
+        QCOMPARE(llamada::Pedido(token), linea);
+        QCOMPARE(llamada::Leer(linea), std::optional<QByteArray>(entregado));
+
+        QTemporaryDir enEjecucion;
+        QVERIFY(enEjecucion.isValid());
+        const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(enEjecucion.path()));
+        // The running game's own launch token, unused.
+        qputenv("XDG_ACTIVATION_TOKEN", "propio");
+
+        QWidget principal;
+        principal.setWindowTitle(QStringLiteral("principal"));
+        principal.show();
+        QDialog dialogo(&principal);
+        if (modal)
+            dialogo.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+
+        InstanciaUnica primera;
+        QCOMPARE(primera.Arrancar(), InstanciaUnica::Arranque::Primera);
+        QList<QWindow*> activadas;
+        QList<QByteArray> tokens;
+        primera.AlLlamar([&](const QByteArray& llegado) {
+            TraerAlFrente(principal, llegado, [&](QWindow* w) {
+                activadas << w;
+                tokens << qgetenv("XDG_ACTIVATION_TOKEN");
+            });
+        });
+
+        std::atomic<bool> hecho = false;
+        InstanciaUnica::Arranque resultado{};
+        std::thread segunda([&] {
+            InstanciaUnica otra;
+            resultado = otra.Arrancar(token);
+            hecho = true;
+        });
+        const bool termino = QTest::qWaitFor([&] { return hecho.load(); }, 10000);
+        segunda.join();
+        qputenv("XDG_RUNTIME_DIR", antes);
+        QVERIFY(termino);
+        QCOMPARE(resultado, InstanciaUnica::Arranque::YaAbierta);
+        QTRY_COMPARE(activadas.size(), 1);
+        QCOMPARE(activadas.first(), modal ? dialogo.windowHandle() : principal.windowHandle());
+        QCOMPARE(tokens.first(), entregado);
+        QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // The startup-notification message a second start sends on X11, quoted
+    // as the protocol asks.
+    void elFinDelArranque_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("mensaje");
+        QTest::newRow("simple") << QByteArray("lanzador-12_TIME345") << QByteArray("remove: ID=lanzador-12_TIME345");
+        QTest::newRow("con espacio") << QByteArray("a b") << QByteArray("remove: ID=\"a b\"");
+        QTest::newRow("con comillas y barra") << QByteArray("a\"b\\c") << QByteArray("remove: ID=\"a\\\"b\\\\c\"");
+    }
+    void elFinDelArranque()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, mensaje);
+        QCOMPARE(MensajeFinDeArranque(id), mensaje);
+    }
+
+    // A second start that finds the game ends the launcher's busy cursor:
+    // the X server carries its "remove" message to whoever listens on the
+    // root window, as a launcher does.
+    void laSegundaTerminaSuArranqueEnX11()
+    {
+        xcb_connection_t* c = xcb_connect(x.pantalla.toLatin1().constData(), nullptr);
+        QVERIFY(c && !xcb_connection_has_error(c));
+        const auto cerrar = qScopeGuard([c] { xcb_disconnect(c); });
+        const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const uint32_t mascara = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, raiz, XCB_CW_EVENT_MASK, &mascara);
+        const auto atomo = [c](const char* n) {
+            auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(n)), n), nullptr);
+            const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(r);
+            return a;
+        };
+        const xcb_atom_t inicio = atomo("_NET_STARTUP_INFO_BEGIN");
+        const xcb_atom_t resto = atomo("_NET_STARTUP_INFO");
+
+        QTemporaryDir enEjecucion, datos;
+        QVERIFY(enEjecucion.isValid() && datos.isValid());
+        QProcessEnvironment env = Entorno(enEjecucion.path(), datos.path());
+        QProcess* primero = Lanzar(env);
+        QVERIFY(QTest::qWaitFor([&] { return VentanaDe(primero); }, 20000));
+        // Whatever the first start said is not what this test listens for.
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c))
+            std::free(e);
+
+        env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("prueba-7_TIME1234"));
+        const Arranque a = Probar(env, 10000);
+        QVERIFY(a.termino);
+        QCOMPARE(a.codigo, 0);
+        QByteArray mensaje;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+                    if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                        const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                        if (m->type == inicio)
+                            mensaje.clear();
+                        if (m->type == inicio || m->type == resto)
+                            mensaje.append(reinterpret_cast<const char*>(m->data.data8), 20);
+                    }
+                    std::free(e);
+                }
+                return mensaje.contains('\0');
+            },
+            5000));
+        QCOMPARE(mensaje.left(mensaje.indexOf('\0')), QByteArray("remove: ID=prueba-7_TIME1234"));
+        QCOMPARE(Ventanas(), 1);
+    }
+
+    // `ulimit -f 0` makes every write that grows a file fail; the game
+    // plays on, and still answers a second start.
+    void sinTamanoDeArchivoElJuegoSigue()
+    {
+        QTemporaryDir enEjecucion, datos;
+        QVERIFY(enEjecucion.isValid() && datos.isValid());
+        const QProcessEnvironment env = Entorno(enEjecucion.path(), datos.path());
+        const auto lanzar = [&] {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; exec \"$0\""),
+                                              QStringLiteral(TOLVIN_BINARIO)});
+            p->waitForStarted(10000);
+            juegos.push_back(std::move(p));
+            return juegos.back().get();
+        };
+        QProcess* primero = lanzar();
+        QVERIFY2(QTest::qWaitFor([&] { return VentanaDe(primero) || primero->state() == QProcess::NotRunning; },
+                                 20000),
+                 "the game neither showed nor ended");
+        QVERIFY2(primero->state() == QProcess::Running,
+                 qPrintable(QStringLiteral("ended: status %1, %2")
+                                .arg(primero->exitCode())
+                                .arg(primero->exitStatus() == QProcess::CrashExit ? "killed" : "exited")));
+        QProcess* segundo = lanzar();
+        QVERIFY(segundo->waitForFinished(10000));
+        QCOMPARE(segundo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segundo->exitCode(), 0);
+        QCOMPARE(Ventanas(), 1);
+        QVERIFY(primero->state() == QProcess::Running);
+    }
+
+    // A runtime folder whose name is no UTF-8: the lock and the socket go
+    // into that very folder, and a second start finds the game there.
+    void carpetaConUnByteLatino1()
+    {
+        QTemporaryDir base, datos;
+        QVERIFY(base.isValid() && datos.isValid());
+        const QByteArray carpeta = QFile::encodeName(base.path()) + "/caf\xe9";
+        QVERIFY(::mkdir(carpeta.constData(), 0700) == 0);
+        QProcessEnvironment env = Entorno(base.path(), datos.path());
+        env.insert(QStringLiteral("BASE"), base.path());
+        // QProcessEnvironment holds text; the byte goes in through the shell.
+        const auto lanzar = [&] {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessEnvironment(env);
+            p->start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"), QStringLiteral("XDG_RUNTIME_DIR=\"$BASE\"/$'caf\\xe9' exec \"$0\""),
+                      QStringLiteral(TOLVIN_BINARIO)});
+            p->waitForStarted(10000);
+            juegos.push_back(std::move(p));
+            return juegos.back().get();
+        };
+        QProcess* primero = lanzar();
+        QVERIFY(QTest::qWaitFor([&] { return VentanaDe(primero); }, 20000));
+        struct stat st {};
+        QVERIFY(::lstat((carpeta + "/tolvin.lock").constData(), &st) == 0 && S_ISREG(st.st_mode));
+        QVERIFY(::lstat((carpeta + "/tolvin.socket").constData(), &st) == 0 && S_ISSOCK(st.st_mode));
+
+        QProcess* segundo = lanzar();
+        QVERIFY(segundo->waitForFinished(10000));
+        QCOMPARE(segundo->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(segundo->exitCode(), 0);
+        QCOMPARE(Avisos(QString::fromUtf8(segundo->readAllStandardError() + primero->readAllStandardError())), 0);
+        QCOMPARE(Ventanas(), 1);
+        // Nothing of the game's went into a folder with another name. Qt
+        // itself, decoding the variable, makes an empty folder named with
+        // U+FFFD as it starts; that is beyond the game's reach.
+        const auto entradas = [](const QByteArray& ruta) {
+            QByteArrayList nombres;
+            if (DIR* d = ::opendir(ruta.constData())) {
+                while (const dirent* e = ::readdir(d))
+                    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                        nombres << e->d_name;
+                ::closedir(d);
+            }
+            return nombres;
+        };
+        for (const QByteArray& nombre : entradas(QFile::encodeName(base.path()))) {
+            if (nombre != "caf\xe9")
+                QCOMPARE(entradas(QFile::encodeName(base.path()) + '/' + nombre), QByteArrayList());
         }
     }
 
@@ -440,5 +703,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstInstancia)
+QTEST_MAIN(TstInstancia)
 #include "tst_instancia.moc"

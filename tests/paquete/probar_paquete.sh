@@ -95,6 +95,9 @@ for k in Exec TryExec; do
     falla "$k=$(clave $k) of the installed entry is not the installed binary"
 done
 [[ $(clave Icon) == "$id" ]] || falla "Icon=$(clave Icon), not $id"
+# Launchers hand an activation token only to entries that ask for startup
+# notification; a second start passes it to the running game.
+[[ $(clave StartupNotify) == true ]] || falla "StartupNotify=$(clave StartupNotify), not true"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   falla "the metainfo does not launch $id.desktop"
 grep -q "<id>$id</id>" "$metainfo" || falla "the metainfo id is not $id"
@@ -150,6 +153,9 @@ $(diff <(echo "$lista_deb") <(echo "$en_deb") || true)"
   for paquete in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -Eq "(^|, )$paquete( |,|$)" <<<"$depende" || falla "Depends lacks $paquete: $depende"
   done
+  # Without it the game runs through XWayland on a Wayland desktop.
+  grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+    falla "Recommends lacks qt6-wayland: $(dpkg-deb -f "$deb" Recommends)"
   [[ $(dpkg-deb -f "$deb" Section) == games ]] || falla "Section is not games"
   [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || falla "Version is not $version"
 
