@@ -1,5 +1,7 @@
 #include "records/disco.h"
 
+#include "game/rutas.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -14,7 +16,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -338,27 +339,7 @@ std::string CarpetaDe(const std::string& ruta)
 
 std::string CarpetaDeDatos()
 {
-    // The XDG rules: a relative value is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/tolvin";
-    std::string casa;
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        casa = home;
-    else {
-        passwd pw {};
-        passwd* hallado = nullptr;
-        char memoria[4096];
-        if (::getpwuid_r(::geteuid(), &pw, memoria, sizeof memoria, &hallado) == 0 && hallado && pw.pw_dir &&
-            pw.pw_dir[0] == '/')
-            casa = pw.pw_dir;
-    }
-    if (casa.empty())
-        return {};
-    while (casa.size() > 1 && casa.back() == '/')
-        casa.pop_back();
-    if (casa == "/")
-        casa.clear();
-    return casa + "/.local/share/tolvin";
+    return rutas::Unir(rutas::CarpetaDatos(), "tolvin");
 }
 
 std::string CrearCarpetas(const std::string& carpeta)

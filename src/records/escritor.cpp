@@ -1,6 +1,8 @@
 #include "records/escritor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -16,10 +18,15 @@ extern "C" void GuardarAlSalirDelProceso()
     EscritorRecords::Unico().GuardarAlSalir();
 }
 
-void Decir(const std::string& texto)
+// One line on stderr, put together on the stack: this runs inside exit().
+void Decir(const char* que, const std::string& motivo)
 {
-    const std::string linea = "tolvin: " + texto + "\n";
-    [[maybe_unused]] const auto escrito = ::write(STDERR_FILENO, linea.data(), linea.size());
+    char linea[1024];
+    const int largo = std::snprintf(linea, sizeof linea, "tolvin: %s: %s\n", que, motivo.c_str());
+    if (largo <= 0)
+        return;
+    [[maybe_unused]] const auto escrito =
+        ::write(STDERR_FILENO, linea, std::min(static_cast<size_t>(largo), sizeof linea - 1));
 }
 
 } // namespace
@@ -184,10 +191,10 @@ void EscritorRecords::GuardarAlSalir()
     TurnoGuardado turno(CarpetaDe(archivo), EsperaGuardado);
     const Guardado g = GuardarEnDisco(archivo, t, quedan, turno.Propio() ? pendiente.Ruta() : std::string());
     if (!turno.Motivo().empty())
-        Decir("se guarda el salón de la fama sin esperar turno: " + turno.Motivo());
+        Decir("se guarda el salón de la fama sin esperar turno", turno.Motivo());
     if (!g.conservado) {
         // The pending file stays: the next game to start keeps the record.
-        Decir("no se pudo guardar el salón de la fama: " + g.motivo);
+        Decir("no se pudo guardar el salón de la fama", g.motivo);
         return;
     }
     l.lock();
