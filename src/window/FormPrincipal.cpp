@@ -121,9 +121,9 @@ void FormPrincipal::CrearControles()
     // A hundred captions a second is more than a screen shows; 25 are
     // enough for the digits to run, at a fraction of the drawing.
     LBTempo->setRedibujoMinimo(40);
-    // A screen reader hears the running clock once a second at most; the
-    // name it asks for is always the exact time shown.
-    LBTempo->AvisoMinimo = 1000;
+    // A screen reader on the clock hears it every ten seconds at most (the
+    // state key says it at once); the name it asks for is the exact time.
+    LBTempo->AvisoMinimo = 10000;
     LBTempo->setBackColor(Negro);
     LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
 

@@ -45,6 +45,8 @@ public:
             return control->Nombre();
         if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
             return AnuncioDe(widget());
+        if (t == QAccessible::Description && !control->Descripcion.isEmpty())
+            return control->Descripcion;
         const QString texto = QAccessibleWidget::text(t);
         // The menu icons' tooltips are their names; saying them twice helps nobody.
         if (t == QAccessible::Description && texto == control->Nombre())
@@ -430,12 +432,12 @@ void AvisarTexto(QWidget* control, const QString& propiedad, const QString& text
     EnviarEventoAtspi(control, QStringLiteral("PropertyChange"), propiedad, 0, texto);
 }
 
-void Anunciar(QWidget* foco, const QString& texto)
+namespace {
+
+// A message is said once: the control it rode on reads as before once the
+// focus leaves it.
+void OlvidarAlSalir()
 {
-    if (!foco)
-        return;
-    // A message is said once: the control it rode on reads as before once
-    // the focus leaves it.
     static const bool olvidar = [] {
         QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* antes, QWidget*) {
             if (antes)
@@ -444,6 +446,15 @@ void Anunciar(QWidget* foco, const QString& texto)
         return true;
     }();
     Q_UNUSED(olvidar);
+}
+
+} // namespace
+
+void Anunciar(QWidget* foco, const QString& texto)
+{
+    if (!foco)
+        return;
+    OlvidarAlSalir();
     foco->setProperty(PropiedadAnuncio, texto);
     QAccessibleEvent e(foco, QAccessible::DescriptionChanged);
     EnviarAvisoAccesible(&e);
@@ -452,8 +463,10 @@ void Anunciar(QWidget* foco, const QString& texto)
 
 void PrepararAnuncio(QWidget* control, const QString& texto)
 {
-    if (control)
-        control->setProperty(PropiedadAnuncio, texto);
+    if (!control)
+        return;
+    OlvidarAlSalir();
+    control->setProperty(PropiedadAnuncio, texto);
 }
 
 QString AnuncioDe(const QWidget* control)

@@ -48,6 +48,8 @@ void FormPrincipal::LBTempo_Click()
     ventana.EsRecord = false;
     if (juego.Detenido() && !juego.Pausado())
         ventana.Mostrar();
+    else
+        Anunciar(QStringLiteral("Partida en curso"));
 }
 
 void FormPrincipal::closeEvent(QCloseEvent* e)
