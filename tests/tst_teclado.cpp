@@ -492,11 +492,17 @@ private Q_SLOTS:
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.Pareja(1)));
         QCOMPARE(dichos.last(), FotoDicha(m, 1) + QStringLiteral(". Pareja encontrada"));
-        // The description leaves with the focus: the next control reads as before.
-        QWidget* antes = QApplication::focusWidget();
-        QCOMPARE(AnuncioDe(antes), FotoDicha(m, 1) + QStringLiteral(". Pareja encontrada"));
+        // Told as a change, the message is not left in the description to
+        // be read again with the control.
+        QCOMPARE(AnuncioDe(QApplication::focusWidget()), QString());
+        // One read with a control that took the focus leaves with the focus.
         f.ImMenu[1]->setFocus();
-        QCOMPARE(AnuncioDe(antes), QString());
+        Tecla(f.ImMenu[1], Qt::Key_Return);
+        QCOMPARE(AnuncioDe(f.ImMenu[0]), QStringLiteral("Pausado"));
+        f.ImMenu[2]->setFocus();
+        QCOMPARE(AnuncioDe(f.ImMenu[0]), QString());
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        f.ImMenu[1]->setFocus();
         // Paused, the clock's name is the exact time played.
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),

@@ -138,8 +138,7 @@ void FormPrincipal::PrepararAccesibilidad()
     LBVoltear->Descripcion =
         QStringLiteral("Intro o clic para voltear las cartas; desde la mesa, tecla %1").arg(QLatin1Char(TeclaSiguiente));
     ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual");
-    setAccessibleDescription(QStringLiteral("Teclas: %1, estado; %2 y Mayúsculas %2, carta boca abajo siguiente y "
-                                            "anterior; %3, volver a la mesa; %4, siguiente.")
+    setAccessibleDescription(QStringLiteral("Teclas: %1 estado, %2 carta boca abajo, %3 mesa, %4 siguiente")
                                  .arg(QLatin1Char(TeclaEstado))
                                  .arg(QLatin1Char(TeclaBocaAbajo))
                                  .arg(QLatin1Char(TeclaMesa))

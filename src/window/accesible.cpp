@@ -454,11 +454,18 @@ void Anunciar(QWidget* foco, const QString& texto)
 {
     if (!foco)
         return;
-    OlvidarAlSalir();
+    // The change carries its text, and that is what a reader speaks. The
+    // description holds the message only while the change is sent: a reader
+    // still busy with the focus that just came here would otherwise read it
+    // with the control as well, and say it twice. A message that waited to
+    // be read with the control is old news by now, and goes with it.
     foco->setProperty(PropiedadAnuncio, texto);
+    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+    // Then Qt's own notice, which carries no text: a reader that keeps what
+    // the text notice told asks the control again.
     QAccessibleEvent e(foco, QAccessible::DescriptionChanged);
     EnviarAvisoAccesible(&e);
-    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+    foco->setProperty(PropiedadAnuncio, QVariant());
 }
 
 void PrepararAnuncio(QWidget* control, const QString& texto)
