@@ -818,6 +818,64 @@ private Q_SLOTS:
         Tecla(f.ImMenu[2], Qt::Key_Return);
         QCOMPARE(Oir(f, [&] { Tecla(QApplication::focusWidget(), Qt::Key_M); }), QStringList{"Sin cartas"});
     }
+
+    // The hall of fame says where the keys are: row and page, the edges,
+    // Home and End, PageUp and PageDown; a count picked is confirmed back
+    // in the game.
+    void salonDiceDondeEsta()
+    {
+        Mesa m;
+        Activar(*m);
+        m->LBTempo->setFocus();
+        const auto descripcion = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+        const bool visto = ConModal<FormRecords>([&] { Tecla(m->LBTempo, Qt::Key_Return); }, [&](FormRecords& s) {
+            QTRY_COMPARE(s.FilaEnFoco(), int16_t(1));
+            const int filas = s.Filas();
+            QVERIFY(filas >= 2);
+            QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1, página 1 de 2").arg(filas));
+            QCOMPARE(descripcion(s.LBNum[2]), QStringLiteral("fila 2 de %1").arg(filas));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_Up); }), QStringList{"Primera fila"});
+            Tecla(s.LBNum[1], Qt::Key_End);
+            QCOMPARE(int(s.FilaEnFoco()), filas);
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[filas], Qt::Key_Down); }), QStringList{"Última fila"});
+            QCOMPARE(int(s.FilaEnFoco()), filas);
+            Tecla(s.LBNum[filas], Qt::Key_Home);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_PageUp); }), QStringList{"Primera página"});
+            // From the close icon too, the page turns and the keys land on its first row.
+            s.ImCerrar->setFocus();
+            Tecla(s.ImCerrar, Qt::Key_PageDown);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            QCOMPARE(s.LBNum[1]->Caption(), QStringLiteral("30"));
+            QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1, página 2 de 2").arg(s.Filas()));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_PageDown); }), QStringList{"Última página"});
+            Tecla(s.LBNum[1], Qt::Key_PageUp);
+            QCOMPARE(s.LBNum[1]->Caption(), QStringLiteral("4"));
+            Tecla(s.LBNum[1], Qt::Key_Down);
+            Tecla(s.LBNum[2], Qt::Key_Down);
+            Tecla(s.LBNum[3], Qt::Key_Return);
+            QVERIFY(!s.isVisible());
+        });
+        QVERIFY(visto);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
+        QCOMPARE(AnuncioDe(m->LBTempo), QStringLiteral("Elegidas 8 cartas"));
+    }
+
+    // The about card's words, a picture, are there for a screen reader.
+    void acercaDeSeLee()
+    {
+        Mesa m;
+        Activar(*m);
+        QString leido;
+        const bool visto = ConModal<FormAcercade>([&] { m->ImAcercade_Click(); }, [&](FormAcercade& a) {
+            leido = QAccessible::queryAccessibleInterface(&a)->text(QAccessible::Description);
+        });
+        QVERIFY(visto);
+        QCOMPARE(leido, QStringLiteral("Tolvin Juegos. Equipo Tolvin. Juegos de escritorio para Linux. Hecho con C++ y "
+                                       "Qt. Tolvin. v2.0.0"));
+    }
 };
 
 QTEST_MAIN(TstTeclado)

@@ -90,6 +90,9 @@ private:
     void TB_KeyPress(int& codigo);
     // The hall of fame picks a count with a double click on a row.
     void ElegirNumero(int16_t n);
+    // A count picked there is said when it has closed.
+    int16_t numeroDelSalon = 0;
+    void ConfirmarNumeroDelSalon();
     int16_t FlechaPulsada = 0;
     void CambiarNumero(int16_t flecha);
 

@@ -121,10 +121,18 @@ void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::Keyboar
 void FormPrincipal::ElegirNumero(int16_t n)
 {
     juego.ElegirNumero(n);
-    // Picked in the hall of fame, which closes now: said with the control
-    // the keys come back to.
+    // Picked in the hall of fame, which closes now: said once the keys are
+    // back in the game.
     if (salon && salon->isVisible())
-        PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Elegidas %1 cartas").arg(n));
+        numeroDelSalon = n;
+}
+
+void FormPrincipal::ConfirmarNumeroDelSalon()
+{
+    if (numeroDelSalon == 0)
+        return;
+    PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Elegidas %1 cartas").arg(numeroDelSalon));
+    numeroDelSalon = 0;
 }
 
 void FormPrincipal::ImCerrar_Click()
@@ -255,6 +263,7 @@ void FormPrincipal::Mostrar(const Evento& e)
             // Back from the hall of fame, the game's one control left.
             if (ImMenu[2]->isVisible())
                 ImMenu[2]->setFocus(Qt::OtherFocusReason);
+            ConfirmarNumeroDelSalon();
         }
         break;
     }
