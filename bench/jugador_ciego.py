@@ -86,17 +86,39 @@ def lugar(k):
 
 
 def ir(desde, hasta):
-    """The arrows from one card to another; Home first when it saves keys."""
-    (f0, c0), (f1, c1) = lugar(desde), lugar(hasta)
-    directo = abs(f1 - f0) + abs(c1 - c0)
-    por_inicio = 1 + f1 + c1
-    camino = []
-    if por_inicio < directo:
-        camino.append("Home")
-        f0, c0 = 0, 0
-    camino += ["Down"] * max(0, f1 - f0) + ["Up"] * max(0, f0 - f1)
-    camino += ["Right"] * max(0, c1 - c0) + ["Left"] * max(0, c0 - c1)
-    return camino
+    """The fewest keys from one card to another: the arrows, Home and End,
+    and (after the change) N and Shift+N, which go to the next and previous
+    card still face down, found cards being the only ones face up."""
+    from collections import deque
+
+    def vecinos(k):
+        f, c = lugar(k)
+        yield "Left", k - 1 if c > 0 else k
+        yield "Right", k + 1 if c < LADO - 1 else k
+        yield "Up", k - LADO if f > 0 else k
+        yield "Down", k + LADO if f < LADO - 1 else k
+        yield "Home", 1
+        yield "End", N
+        if not antes:
+            for tecla_, paso in (("n", 1), ("shift+n", -1)):
+                j = k
+                for _ in range(N):
+                    j = (j - 1 + paso) % N + 1
+                    if j not in encontradas:
+                        break
+                yield tecla_, j
+
+    camino = {desde: []}
+    cola = deque([desde])
+    while cola:
+        k = cola.popleft()
+        if k == hasta:
+            return camino[k]
+        for t, j in vecinos(k):
+            if j not in camino:
+                camino[j] = camino[k] + [t]
+                cola.append(j)
+    return camino[hasta]
 
 
 # Orca echoes each key by name; that is no news from the game.
@@ -104,6 +126,11 @@ ECO = re.compile(r"^(return|enter|right|left|up|down|home|end|tab|escape|space|s
 
 
 def foto_dicha(k, dicho):
+    if not antes:
+        # The pair, and the end with it, come in the card's own message.
+        for d in dicho:
+            if ". Pareja encontrada" in d:
+                return d.split(". Pareja encontrada")[0].strip()
     for d in dicho:
         if ECO.match(d):
             continue
@@ -129,7 +156,9 @@ def volver_carta(k):
     for t in ir(foco[0], k):
         tecla(t)
     foco[0] = k
-    dicho = tecla("Return", esperar=r"descubierta|\w" if antes else None)
+    # Something beyond the echo of the key: the card, or the hall of fame
+    # that the last card opens, which takes longer.
+    dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!return\.?$)", espera=12)
     fotos[k] = foto_dicha(k, dicho)
     if fotos[k] is None:
         print("FAIL: card %d's photo was not heard" % k, flush=True)
@@ -153,10 +182,11 @@ while len(encontradas) < N and not fin:
         volver_carta(a)
         segunda = b
     else:
-        a = desconocidas[0]
+        a = min(desconocidas, key=lambda k: len(ir(foco[0], k)))
         volver_carta(a)
         otra = [k for k in conocidas.get(fotos[a], []) if k != a]
-        segunda = otra[0] if otra else next(k for k in desconocidas if k != a)
+        resto = [k for k in desconocidas if k != a]
+        segunda = otra[0] if otra else min(resto, key=lambda k: len(ir(a, k)))
     dicho = volver_carta(segunda)
     if fotos[a] == fotos[segunda]:
         encontradas.update((a, segunda))

@@ -233,9 +233,13 @@ void FormRecords::Form_Load()
     TB->setSelection(0, static_cast<int>(TB->text().size()));
     TB->setFocus();
     // Read with the box as it takes the focus, when the window opens.
-    const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
-                              .arg(NumRecord)
-                              .arg(TiempoRecord);
+    // The end of the game, told first, has said the time already.
+    const QString aviso = AvisoPrevio.isEmpty()
+                              ? QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
+                                    .arg(NumRecord)
+                                    .arg(TiempoRecord)
+                              : QStringLiteral("Nuevo récord para %1 cartas. Escribe tu nombre y pulsa Intro.")
+                                    .arg(NumRecord);
     PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
     AvisoPrevio.clear();
     // Reading and merging a large file takes a few frames: done once the

@@ -208,6 +208,8 @@ void FormPrincipal::Mostrar(const Evento& e)
     case T::ParejaEncontrada:
         Shficha[e.a]->setBackColor(RojoClaro);
         Shficha[e.b]->setBackColor(RojoClaro);
+        // The photo was heard with the first card: the pair is the news.
+        pendientes.removeAll(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
         Anunciar(QStringLiteral("Pareja encontrada"));
         break;
     case T::CartaVuelta:
