@@ -964,6 +964,35 @@ private Q_SLOTS:
         m.Jugar(n);
         comprobar(m);
     }
+
+    // Descriptions name the keys beside the mouse; the tooltips keep their
+    // own texts, which name only the mouse.
+    void descripciones_con_teclas_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("descripcion");
+        QTest::addColumn<QString>("ayuda");
+        QTest::newRow("LBNum") << "LBNum" << "Intro o doble clic para escribirlo" << "Doble Click para editar ";
+        QTest::newRow("LBTempo") << "LBTempo" << "Intro o clic para ir al salón de la fama. Tecla T: estado de la partida"
+                                 << "Click para ir al salón de la fama";
+        QTest::newRow("LBVoltear") << "LBVoltear" << "Intro o clic para voltear las cartas; desde la mesa, tecla S"
+                                   << "click para voltear las cartas";
+        QTest::newRow("ImMenu(0)") << "ImMenu(0)"
+                                   << "Con Mayúsculas, vuelta manual. Teclas: T estado, N carta boca abajo, M mesa, "
+                                      "S siguiente"
+                                   << "Jugar";
+    }
+
+    void descripciones_con_teclas()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, descripcion);
+        QFETCH(QString, ayuda);
+        Mesa m;
+        QObject* o = Control(*m, control);
+        QCOMPARE(Interfaz(o)->text(QAccessible::Description), descripcion);
+        QCOMPARE(qobject_cast<QWidget*>(o)->toolTip(), ayuda);
+    }
 };
 
 QTEST_MAIN(TstAccesible)

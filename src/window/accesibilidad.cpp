@@ -137,12 +137,15 @@ void FormPrincipal::PrepararAccesibilidad()
                                .arg(QLatin1Char(TeclaEstado));
     LBVoltear->Descripcion =
         QStringLiteral("Intro o clic para voltear las cartas; desde la mesa, tecla %1").arg(QLatin1Char(TeclaSiguiente));
-    ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual");
-    setAccessibleDescription(QStringLiteral("Teclas: %1 estado, %2 carta boca abajo, %3 mesa, %4 siguiente")
+    // Play has the keys when the game starts: the place to hear the keys of
+    // play once. (A window's description would be read at every return to
+    // it, after each hall of fame.)
+    ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 carta boca abajo, "
+                                            "%3 mesa, %4 siguiente")
                                  .arg(QLatin1Char(TeclaEstado))
                                  .arg(QLatin1Char(TeclaBocaAbajo))
                                  .arg(QLatin1Char(TeclaMesa))
-                                 .arg(QLatin1Char(TeclaSiguiente)));
+                                 .arg(QLatin1Char(TeclaSiguiente));
     // The template card is never shown or clicked.
     ImFicha[0]->AccionAccesible = Accion::Ninguna;
 }
