@@ -152,7 +152,7 @@ fotos = {}
 encontradas = set()
 
 
-def volver_carta(k):
+def volver_carta(k, pareja_de=None):
     for t in ir(foco[0], k):
         tecla(t)
     foco[0] = k
@@ -160,6 +160,9 @@ def volver_carta(k):
     # that the last card opens, which takes longer.
     dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!return\.?$)", espera=12)
     fotos[k] = foto_dicha(k, dicho)
+    # The second card of a pair says only the pair.
+    if pareja_de is not None and any("Pareja encontrada" in d for d in dicho):
+        fotos[k] = fotos[pareja_de]
     if fotos[k] is None:
         print("FAIL: card %d's photo was not heard" % k, flush=True)
         sys.exit(1)
@@ -177,18 +180,22 @@ while len(encontradas) < N and not fin:
         if k not in encontradas:
             conocidas.setdefault(f, []).append(k)
     par = next((ks for ks in conocidas.values() if len(ks) == 2), None)
+    sabida = False  # the second card is known to match: a pair for sure
     if par:
         a, b = sorted(par, key=lambda k: len(ir(foco[0], k)))
         volver_carta(a)
         segunda = b
+        sabida = True
     else:
         a = min(desconocidas, key=lambda k: len(ir(foco[0], k)))
         volver_carta(a)
         otra = [k for k in conocidas.get(fotos[a], []) if k != a]
         resto = [k for k in desconocidas if k != a]
         segunda = otra[0] if otra else min(resto, key=lambda k: len(ir(a, k)))
-    dicho = volver_carta(segunda)
-    if fotos[a] == fotos[segunda]:
+        sabida = bool(otra)
+    dicho = volver_carta(segunda, pareja_de=a)
+    if sabida or fotos[a] == fotos[segunda]:
+        fotos[segunda] = fotos[a]
         encontradas.update((a, segunda))
         if len(encontradas) == N:
             if not any("Fin de la partida" in d for d in dicho):
@@ -200,13 +207,25 @@ while len(encontradas) < N and not fin:
 
 palabras = sum(len(d.split()) for d in hablado)
 repetidas = sum(1 for i in range(1, len(hablado)) if hablado[i] == hablado[i - 1])
-segundos = 0.0
-with tempfile.TemporaryDirectory() as t:
-    for i, d in enumerate(hablado):
-        wav = os.path.join(t, "%d.wav" % i)
-        subprocess.run(["espeak-ng", "-v", "es", "-w", wav, d], check=True)
-        segundos += (os.path.getsize(wav) - 44) / (22050 * 2)
+
+
+def segundos_de(lineas):
+    total = 0.0
+    with tempfile.TemporaryDirectory() as t:
+        for i, d in enumerate(lineas):
+            wav = os.path.join(t, "%d.wav" % i)
+            subprocess.run(["espeak-ng", "-v", "es", "-w", wav, d], check=True)
+            total += (os.path.getsize(wav) - 44) / (22050 * 2)
+    return total
+
+
+# Orca echoes every key by name ("return", "left shift"): a setting of the
+# player's, counted in the total and shown apart.
+eco = [d for d in hablado if ECO.match(d) or d.lower() in ("left shift", "right shift")]
+sin_eco = [d for d in hablado if d not in eco]
 print("keys: %d" % len(teclas_pulsadas))
-print("spoken lines: %d, words: %d, seconds of speech: %.1f" % (len(hablado), palabras, segundos))
+print("spoken lines: %d, words: %d, seconds of speech: %.1f" % (len(hablado), palabras, segundos_de(hablado)))
+print("without Orca's key echo: lines: %d, words: %d, seconds: %.1f"
+      % (len(sin_eco), sum(len(d.split()) for d in sin_eco), segundos_de(sin_eco)))
 print("lines said twice in a row: %d" % repetidas)
 print("wall time: %.0f s" % (time.monotonic() - inicio))
