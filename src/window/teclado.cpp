@@ -1,6 +1,7 @@
 // FormPrincipal: the keyboard. Holding Space lights up the cards still in
 // play; Tab walks the controls that show, the arrows walk the board, Enter
-// does what a click on the focused control does.
+// does what a click on the focused control does; T, N, M and S say the state
+// and move where play is.
 #include "game/reparto.h"
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
