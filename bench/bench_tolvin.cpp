@@ -15,6 +15,7 @@
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
+#include "records/escritor.h"
 #include "ventana_prueba.h"
 #include "window/accesible.h"
 
@@ -529,7 +530,12 @@ private Q_SLOTS:
         QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
         RecordsNuevos = {{QStringLiteral("Eva"), 16, QStringLiteral("00h 00m 01s 00")}};
         const double ms = MedianaMs(
-            100, [] {}, [&] { QVERIFY(m->GuardarRecords()); }, [] {});
+            100, [] {},
+            [&] {
+                m->GuardarRecords();
+                QVERIFY(EscritorRecords::Unico().Esperar(10000));
+            },
+            [] {});
         RecordsNuevos.clear();
         qunsetenv("XDG_DATA_HOME");
         Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);

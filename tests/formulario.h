@@ -4,6 +4,7 @@
 
 #include "pictures/FormFotos.h"
 #include "records/ModuloGeneral.h"
+#include "records/escritor.h"
 #include "ventana_prueba.h"
 
 #include <QTest>
@@ -36,6 +37,14 @@ inline void DosClics(QWidget* control, int separacion, Qt::KeyboardModifiers tec
 inline constexpr int Rapido = 120;
 inline constexpr int Lento = 2000;
 
+// Waits for the writer thread to finish what it was asked, and lets the
+// window hear how it went.
+inline void EsperarAlEscritor()
+{
+    QVERIFY(EscritorRecords::Unico().Esperar(10000));
+    QCoreApplication::processEvents();
+}
+
 struct Mesa {
     explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
         : fotos(std::move(catalogo))
@@ -49,11 +58,25 @@ struct Mesa {
         Records = RecordsPorDefecto(form->NumFotos);
         for (TipoRecord& r : Records)
             r.Tiempo = QStringLiteral("00h 00m 00s 00");
-        // Each window is a new run: no record confirmed yet.
+        // Each window is a new run: no record confirmed yet, nothing asked
+        // of the writer.
         RecordsNuevos.clear();
+        EscritorRecords::Unico().Reiniciar();
         form->resize(tamano);
         form->show();
     }
+
+    // A window that closed saved the table: the next test starts with no
+    // file, as a first run does, so that the table it sets in memory is
+    // what the record check finds.
+    ~Mesa()
+    {
+        form.reset();
+        EscritorRecords::Unico().Esperar(10000);
+        QFile::remove(RutaRecords());
+    }
+    Mesa(const Mesa&) = delete;
+    Mesa& operator=(const Mesa&) = delete;
 
     VentanaDePrueba& operator*() { return *form; }
     VentanaDePrueba* operator->() { return form.get(); }

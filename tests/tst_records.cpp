@@ -1,7 +1,7 @@
 // The hall of fame's file and the record check, on bytes and tables alone.
 #include "records/ModuloGeneral.h"
 #include "records/comprobar.h"
-#include "records/emergencia.h"
+#include "records/escritor.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -10,7 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
+#include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <cstdlib>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/time.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -288,6 +296,8 @@ private Q_SLOTS:
         QTest::newRow("C1 control") << QString(QChar(0x81)) << false;
         QTest::newRow("not in 1252") << QStringLiteral("Łukasz") << false;
         QTest::newRow("emoji") << QStringLiteral("a😀") << false;
+        QTest::newRow("as long as a name may be") << QString(LargoMaximoNombre, QLatin1Char('x')) << true;
+        QTest::newRow("one letter more") << QString(LargoMaximoNombre + 1, QLatin1Char('x')) << false;
     }
     void nombresGuardables()
     {
@@ -428,8 +438,8 @@ private Q_SLOTS:
                                      "link to a device", "link to a socket", "dangling link"})
                 fila(raro, noRegular, "intacto", false);
             fila("link to a regular file of the player's", cargado, "mezcla", false);
-            fila("link to a file of another user", cargado, "intacto", false);
-            fila("link of another user", cargado, "intacto", false);
+            fila("link to a file of another user", noRegular, "intacto", false);
+            fila("link of another user", noRegular, "intacto", false);
         }
     }
     void casosDeArchivo()
@@ -527,9 +537,9 @@ private Q_SLOTS:
                 const LecturaRecords l = LeerArchivoRecords(ruta);
                 if (int(l.estado) != estado)
                     return 20 + int(l.estado);
-                const PlanGuardado plan = PlanearGuardado(ruta, tabla, nuevos);
-                const bool hecho = plan.escribir && EjecutarGuardado(plan);
-                return hecho ? 0 : 1;
+                const Guardado g =
+                    GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(tabla), EntradasDe(nuevos), {});
+                return g.escrito ? 0 : 1;
             },
             &bloqueado);
         QVERIFY2(!bloqueado, "the load or the save blocked");
@@ -582,6 +592,16 @@ private Q_SLOTS:
             QCOMPARE(Leer(dir.filePath(apartados.value(0))), archivo);
         if (apartado && caso == "over the size limit")
             QCOMPARE(QFileInfo(dir.filePath(apartados.value(0))).size(), qint64(9 * 1024 * 1024));
+        // The file that replaces an unreadable one takes the usual mode of a
+        // new file, never the broken one's (0200 here), which would hide the
+        // record for good.
+        if (escrito == "tabla") {
+            const mode_t mascara = umask(022);
+            umask(mascara);
+            struct stat st {};
+            QCOMPARE(stat(QFile::encodeName(ruta).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, 0666 & ~mascara);
+        }
     }
 
     void mezcla_data()
@@ -637,89 +657,331 @@ private Q_SLOTS:
         for (const QString& c : {dir.path(), carpeta})
             QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    // The save kept ready while a record's name is typed: the file as it is
-    // when the box opens, merged once; each name rewrites the record's line
-    // alone, and a better time found on disk stays whatever the name.
-    void guardadoDeEmergencia_data()
+    // The data folder as the environment gives it, byte for byte; the XDG
+    // rules ignore a relative value, and a missing or empty HOME falls back
+    // to the user database.
+    void carpetaDeDatos_data()
     {
-        QTest::addColumn<QString>("disco");
-        QTest::addColumn<bool>("conRecord");
-        QTest::newRow("no file") << "none" << true;
-        QTest::newRow("the same table on disk") << "same" << true;
-        QTest::newRow("another game's record on disk") << "other" << true;
-        QTest::newRow("a better time on disk") << "better" << false;
+        QTest::addColumn<QByteArray>("xdg");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("carpeta");
+        const QByteArray casa = QByteArray(getpwuid(geteuid())->pw_dir);
+        QTest::newRow("XDG_DATA_HOME") << QByteArray("/d") << QByteArray("/h") << QByteArray("/d/tolvin");
+        QTest::newRow("no XDG_DATA_HOME") << QByteArray() << QByteArray("/h") << QByteArray("/h/.local/share/tolvin");
+        QTest::newRow("relative XDG_DATA_HOME") << QByteArray("datos") << QByteArray("/h")
+                                                << QByteArray("/h/.local/share/tolvin");
+        QTest::newRow("empty HOME") << QByteArray() << QByteArray("") << casa + "/.local/share/tolvin";
+        QTest::newRow("relative HOME") << QByteArray() << QByteArray("h") << casa + "/.local/share/tolvin";
+        QTest::newRow("HOME is /") << QByteArray() << QByteArray("/") << QByteArray("/.local/share/tolvin");
+        QTest::newRow("a Latin-1 byte") << QByteArray("/tmp/caf\xE9") << QByteArray("/h")
+                                        << QByteArray("/tmp/caf\xE9/tolvin");
     }
-    void guardadoDeEmergencia()
+    void carpetaDeDatos()
     {
-        QFETCH(QString, disco);
-        QFETCH(bool, conRecord);
+        QFETCH(QByteArray, xdg);
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, carpeta);
+        const QByteArray antesXdg = qgetenv("XDG_DATA_HOME"), antesHome = qgetenv("HOME");
+        xdg.isNull() ? unsetenv("XDG_DATA_HOME") : setenv("XDG_DATA_HOME", xdg.constData(), 1);
+        setenv("HOME", home.constData(), 1);
+        const std::string hallada = CarpetaDeDatos();
+        setenv("XDG_DATA_HOME", antesXdg.constData(), 1);
+        setenv("HOME", antesHome.constData(), 1);
+        QCOMPARE(QByteArray::fromStdString(hallada), carpeta);
+    }
+
+    // A folder whose name is not UTF-8 is used as it is: the file is saved
+    // there and read back, and no look-alike folder appears.
+    void unaCarpetaQueNoEsUtf8()
+    {
+        QTemporaryDir dir;
+        const std::string carpeta = QFile::encodeName(dir.path()).toStdString() + "/caf\xE9";
+        const std::string ruta = carpeta + "/sco.sco";
+        const Tabla t = Grabado(6, QStringLiteral("00h 00m 03s 00"));
+        QVERIFY(GuardarEnDisco(ruta, EntradasDe(t), {}, {}).escrito);
+        const LecturaArchivo l = LeerArchivo(ruta);
+        QCOMPARE(int(l.estado), int(EstadoArchivo::Cargado));
+        QCOMPARE(RecordsDe(l.tabla), t);
+        // Qt cannot name it, so the folder is looked at and cleared by bytes.
+        const std::filesystem::path raiz(QFile::encodeName(dir.path()).toStdString());
+        QList<std::string> nombres;
+        for (const auto& e : std::filesystem::directory_iterator(raiz))
+            nombres << e.path().filename().string();
+        QCOMPARE(nombres, QList<std::string>{"caf\xE9"});
+        std::filesystem::remove_all(carpeta);
+    }
+
+    // A record to keep over an unreadable file, and the write fails: the
+    // unreadable file stays where it was, and nothing is set aside.
+    void unaEscrituraFallidaNoApartaElArchivo()
+    {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        // This run already confirmed a record for 6 cards.
-        const Tabla tabla = Grabado(6, QStringLiteral("00h 00m 05s 00"));
-        const Tabla nuevos{tabla[1]};
-        Tabla enDisco = RecordsPorDefecto(50);
-        if (disco == "same")
-            enDisco = tabla;
-        if (disco == "other")
-            enDisco[9] = {QStringLiteral("Otro"), 22, QStringLiteral("00h 01m 00s 00")};
-        if (disco == "better")
-            enDisco[6] = {QStringLiteral("Mejor"), 16, QStringLiteral("00h 00m 01s 00")};
-        if (disco != "none")
-            QVERIFY(GuardarArchivoRecords(ruta, enDisco));
-        const QByteArray antes = Leer(ruta);
-
-        const TipoRecord record{QStringLiteral("Anónimo"), 16, QStringLiteral("00h 00m 12s 34")};
-        PrepararGuardadoDeEmergencia(tabla, nuevos, record, ruta);
-        QVERIFY(GuardadoDeEmergencia());
-        Tabla esperada = MezclarRecords(disco == "none" ? tabla : enDisco, {nuevos[0], record});
-        QCOMPARE(GuardadoDeEmergencia()->bytes, EscribirRecords(esperada));
-        const QList<QByteArray> lineas = GuardadoDeEmergencia()->bytes.split('\n');
-
-        for (const QString& nombre : {QStringLiteral("Eva"), QStringLiteral("Pérez, Ana"), QString()}) {
-            ActualizarGuardadoDeEmergencia(nombre);
-            if (conRecord)
-                esperada[6].Nombre = nombre.isEmpty() ? QStringLiteral("Anónimo") : nombre;
-            QCOMPARE(GuardadoDeEmergencia()->bytes, EscribirRecords(esperada));
-            QCOMPARE(GuardadoDeEmergencia()->tabla, esperada);
-            // Only the record's line changes.
-            const QList<QByteArray> ahora = GuardadoDeEmergencia()->bytes.split('\n');
-            QCOMPARE(ahora.size(), lineas.size());
-            for (int i = 0; i < lineas.size(); ++i)
-                if (i != 6 || !conRecord)
-                    QCOMPARE(ahora[i], lineas[i]);
+        const QByteArray malo = "4,a,b\r\nx";
+        Escribir(ruta, malo);
+        const Tabla tabla = Grabado(4, QStringLiteral("00h 00m 02s 00"));
+        const pid_t hijo = fork();
+        QVERIFY(hijo >= 0);
+        if (hijo == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{10, 10};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            _exit(GuardarTablaRecords(ruta, tabla, {tabla[0]}) ? 1 : 0);
         }
-        ActualizarGuardadoDeEmergencia(QStringLiteral("Eva"));
-        QCOMPARE(Leer(ruta), antes);
-
-        // The exit writes it once and frees it.
-        GuardarDeEmergencia();
-        QVERIFY(!GuardadoDeEmergencia());
-        if (conRecord)
-            esperada[6].Nombre = QStringLiteral("Eva");
-        QCOMPARE(CargarArchivoRecords(ruta, 50), esperada);
-        QCOMPARE(Leer(ruta).contains("Mejor"), disco == "better");
-        GuardarDeEmergencia();
-        QCOMPARE(CargarArchivoRecords(ruta, 50), esperada);
+        int estado = -1;
+        QCOMPARE(waitpid(hijo, &estado, 0), hijo);
+        QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        QCOMPARE(Leer(ruta), malo);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
     }
 
-    // Enter or Escape drop it: the exit then leaves the file alone.
-    void guardadoDeEmergenciaDescartado()
+    // What a save killed halfway leaves is cleared at the next save: only
+    // this program's temporary files, only the player's, only old ones.
+    void losTemporalesAbandonadosSeBorran()
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        const Tabla tabla = RecordsPorDefecto(50);
-        PrepararGuardadoDeEmergencia(tabla, {}, {QStringLiteral("Eva"), 8, QStringLiteral("00h 00m 03s 00")}, ruta);
-        QVERIFY(GuardadoDeEmergencia());
-        DescartarGuardadoDeEmergencia();
-        QVERIFY(!GuardadoDeEmergencia());
-        ActualizarGuardadoDeEmergencia(QStringLiteral("Leo"));
-        GuardarDeEmergencia();
-        QVERIFY(!QFile::exists(ruta));
-        // A place nothing can be saved to prepares nothing.
+        const auto temporal = [&](const char* nombre, int edad) {
+            const QString r = dir.filePath(QString::fromLatin1(nombre));
+            Escribir(r, "4,a,b\r\n");
+            const timeval hace[2] = {{time(nullptr) - edad, 0}, {time(nullptr) - edad, 0}};
+            utimes(QFile::encodeName(r).constData(), hace);
+            return r;
+        };
+        temporal(".sco.sco-AbC123", 600);
+        temporal(".sco.sco-XyZ789", 0);
+        temporal(".sco.sco-Large12", 600);
+        temporal("otro-ABCDEF", 600);
+        const QString ajeno = temporal(".sco.sco-Ajeno1", 600);
+        if (geteuid() == 0)
+            QCOMPARE(chown(QFile::encodeName(ajeno).constData(), Nadie, Nadie), 0);
+        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+        QStringList quedan = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        quedan.sort();
+        QStringList esperados{".sco.sco-Large12", ".sco.sco-XyZ789", "otro-ABCDEF", "sco.sco"};
+        if (geteuid() == 0)
+            esperados.prepend(".sco.sco-Ajeno1");
+        QCOMPARE(quedan, esperados);
+    }
+
+    // A hand edit made while a save is under way, after the save read the
+    // file, is kept: the save reads and merges again before it replaces it.
+    void unaEdicionAManoDuranteElGuardadoSeConserva()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        QVERIFY(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)));
+        const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
+        const TipoRecord mano{QStringLiteral("Mano"), 20, QStringLiteral("00h 00m 30s 00")};
+        int veces = 0;
+        AntesDeReemplazar = [&] {
+            if (veces++ == 0) {
+                Tabla editada = RecordsPorDefecto(50);
+                editada[8] = mano;
+                Escribir(ruta, EscribirRecords(editada));
+            }
+        };
+        const bool bien = GuardarTablaRecords(ruta, RecordsPorDefecto(50), {eva});
+        AntesDeReemplazar = nullptr;
+        QVERIFY(bien);
+        const Tabla final = *LeerRecords(Leer(ruta));
+        QCOMPARE(final[0], eva);
+        QCOMPARE(final[8], mano);
+    }
+
+    // A game that ended with its name box open left its record pending:
+    // the next save or start of any game puts it in the file, as a record
+    // confirmed with the name it holds, and removes it; a better time on
+    // disk stays.
+    void unPendienteDeUnJuegoTerminadoSeGuarda_data()
+    {
+        QTest::addColumn<bool>("alEmpezar");
+        QTest::addColumn<bool>("mejorEnDisco");
+        QTest::newRow("next save") << false << false;
+        QTest::newRow("next start") << true << false;
+        QTest::newRow("next save, a better time on disk") << false << true;
+        QTest::newRow("next start, a better time on disk") << true << true;
+    }
+    void unPendienteDeUnJuegoTerminadoSeGuarda()
+    {
+        QFETCH(bool, alEmpezar);
+        QFETCH(bool, mejorEnDisco);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const Tabla enDisco = Grabado(8, mejorEnDisco ? QStringLiteral("00h 00m 01s 00") : QStringLiteral("00h 00m 09s 00"));
+        QVERIFY(GuardarArchivoRecords(ruta, enDisco));
+        // Written by a game that is gone: nobody holds it.
+        const QString pendiente = dir.filePath(QStringLiteral("sco.sco.pendiente-4242"));
+        Escribir(pendiente, "8,\"Le\xF3n\",\"00h 00m 04s 00\"\r\n");
+        const std::string bytes = QFile::encodeName(ruta).toStdString();
+        const Tabla cargada = alEmpezar ? CargarRecordsAlEmpezar(bytes, 50) : Tabla{};
+        if (!alEmpezar)
+            QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+        Tabla esperada = enDisco;
+        if (!mejorEnDisco)
+            esperada[2] = {QStringLiteral("León"), 8, QStringLiteral("00h 00m 04s 00")};
+        QCOMPARE(*LeerRecords(Leer(ruta)), esperada);
+        if (alEmpezar)
+            QCOMPARE(cargada, esperada);
+        QVERIFY(!QFile::exists(pendiente));
+    }
+
+    // Another game's name box still open: its record is not put in the file
+    // (its player has not confirmed it), but the record check counts it.
+    void unPendienteDeOtroJuegoVivo()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const std::string bytes = QFile::encodeName(ruta).toStdString();
+        RecordPendiente otro;
+        QVERIFY(otro.Escribir(QFile::encodeName(dir.path()).toStdString(), {{8, "Ana", "00h 00m 02s 00"}}));
+        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+        QCOMPARE(*LeerRecords(Leer(ruta)), RecordsPorDefecto(50));
+        QVERIFY(QFile::exists(QString::fromStdString(otro.Ruta())));
+        const auto vigente = LeerVigente(bytes, RecordsPorDefecto(50), {}, 8);
+        QVERIFY(vigente);
+        QCOMPARE(vigente->pendienteAjeno, (EntradaRecord{8, "Ana", "00h 00m 02s 00"}));
+        QVERIFY(!LeerVigente(bytes, RecordsPorDefecto(50), {}, 10)->pendienteAjeno);
+        otro.Quitar();
+        QVERIFY(!LeerVigente(bytes, RecordsPorDefecto(50), {}, 8)->pendienteAjeno);
+    }
+
+    // The writer keeps the pending file with the name as typed, leaves the
+    // hall of fame alone until the name is confirmed, and the exit puts it
+    // in; Escape leaves nothing behind.
+    void elEscritorGuardaElNombreTecleado_data()
+    {
+        QTest::addColumn<bool>("salir");
+        QTest::newRow("the game ends with the box open") << true;
+        QTest::newRow("Escape") << false;
+    }
+    void elEscritorGuardaElNombreTecleado()
+    {
+        QFETCH(bool, salir);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        QVERIFY(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)));
+        const QByteArray antes = Leer(ruta);
+        EscritorRecords& w = EscritorRecords::Unico();
+        w.Configurar(QFile::encodeName(ruta).toStdString(), nullptr);
+        w.Tecleado(EntradaRecord{10, "An\xF3nimo", "00h 00m 04s 00"});
+        QVERIFY(w.Esperar(5000));
+        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        QCOMPARE(Leer(pendiente), "10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n");
+        w.Tecleado(EntradaRecord{10, "Eva", "00h 00m 04s 00"});
+        QVERIFY(w.Esperar(5000));
+        QCOMPARE(Leer(pendiente), "10,\"Eva\",\"00h 00m 04s 00\"\r\n");
+        QCOMPARE(Leer(ruta), antes);
+        if (salir) {
+            w.GuardarAlSalir();
+            QCOMPARE(LeerRecords(Leer(ruta))->at(3), (TipoRecord{"Eva", 10, "00h 00m 04s 00"}));
+        } else {
+            w.Tecleado(std::nullopt);
+            QVERIFY(w.Esperar(5000));
+            QCOMPARE(Leer(ruta), antes);
+        }
+        QVERIFY(!QFile::exists(pendiente));
+        w.Reiniciar();
+    }
+
+    // A confirmed record whose save failed stays pending in its own file
+    // until a later save keeps it, so a game killed meanwhile loses nothing.
+    void unRecordSinGuardarQuedaPendiente()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         QVERIFY(QDir().mkpath(ruta));
-        PrepararGuardadoDeEmergencia(tabla, {}, {QStringLiteral("Eva"), 8, QStringLiteral("00h 00m 03s 00")}, ruta);
-        QVERIFY(!GuardadoDeEmergencia());
+        EscritorRecords& w = EscritorRecords::Unico();
+        std::atomic<int> fallos = 0;
+        w.Configurar(QFile::encodeName(ruta).toStdString(), [&](const Guardado& g) { fallos += !g.conservado; });
+        const EntradaRecord eva{4, "Eva", "00h 00m 03s 00"};
+        w.Guardar(EntradasDe(RecordsPorDefecto(50)), {eva});
+        QVERIFY(w.Esperar(5000));
+        QCOMPARE(fallos.load(), 1);
+        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        QCOMPARE(Leer(pendiente), "4,\"Eva\",\"00h 00m 03s 00\"\r\n");
+        QVERIFY(QDir(ruta).removeRecursively());
+        w.Guardar(EntradasDe(RecordsPorDefecto(50)), {eva});
+        QVERIFY(w.Esperar(5000));
+        QCOMPARE(fallos.load(), 1);
+        QCOMPARE(LeerRecords(Leer(ruta))->at(0), RecordDe(eva));
+        QVERIFY(!QFile::exists(pendiente));
+        w.Configurar(QFile::encodeName(ruta).toStdString(), nullptr);
+        w.Reiniciar();
+    }
+
+    // Games sharing the folder save at the same moment, each with a record
+    // of its own: they take turns, and every record is in the file. Many
+    // rounds, since a lost update shows only when two saves overlap.
+    void variosJuegosGuardanALaVez()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        constexpr int Juegos = 6;
+        for (int ronda = 0; ronda < 30; ++ronda) {
+            QFile::remove(ruta);
+            int salida[2];
+            QCOMPARE(pipe(salida), 0);
+            QList<pid_t> hijos;
+            for (int k = 0; k < Juegos; ++k) {
+                const pid_t hijo = fork();
+                QVERIFY(hijo >= 0);
+                if (hijo == 0) {
+                    ::close(salida[1]);
+                    char c;
+                    // All start together when the pipe closes.
+                    [[maybe_unused]] auto n = ::read(salida[0], &c, 1);
+                    const TipoRecord mio{QStringLiteral("J%1").arg(k), int16_t(4 + 2 * k),
+                                         QStringLiteral("00h 00m 0%1s 00").arg(k)};
+                    Tabla tabla = RecordsPorDefecto(50);
+                    tabla[size_t(k)] = mio;
+                    _exit(GuardarTablaRecords(ruta, tabla, {mio}) ? 0 : 1);
+                }
+                hijos << hijo;
+            }
+            ::close(salida[0]);
+            ::close(salida[1]);
+            for (const pid_t h : hijos) {
+                int estado = -1;
+                QCOMPARE(waitpid(h, &estado, 0), h);
+                QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+            }
+            const auto tabla = LeerRecords(Leer(ruta));
+            QVERIFY(tabla);
+            for (int k = 0; k < Juegos; ++k)
+                QVERIFY2(tabla->at(size_t(k)).Nombre == QStringLiteral("J%1").arg(k),
+                         qPrintable(QStringLiteral("round %1 lost J%2").arg(ronda).arg(k)));
+        }
+    }
+
+    // A game stopped while it holds the turn delays another's save by the
+    // bounded wait at most; the other then saves without its turn.
+    void unJuegoParadoConElTurnoSoloRetrasa()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        int listo[2];
+        QCOMPARE(pipe(listo), 0);
+        const pid_t parado = fork();
+        QVERIFY(parado >= 0);
+        if (parado == 0) {
+            TurnoGuardado turno(QFile::encodeName(dir.path()).toStdString(), 1000);
+            [[maybe_unused]] auto n = ::write(listo[1], turno.Tomado() ? "1" : "0", 1);
+            ::raise(SIGSTOP);
+            _exit(0);
+        }
+        char c = 0;
+        QCOMPARE(::read(listo[0], &c, 1), 1);
+        QCOMPARE(c, '1');
+        QElapsedTimer reloj;
+        reloj.start();
+        const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 03s 00")};
+        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {eva}));
+        const qint64 tardo = reloj.elapsed();
+        kill(parado, SIGKILL);
+        waitpid(parado, nullptr, 0);
+        QCOMPARE(LeerRecords(Leer(ruta))->at(0), eva);
+        QVERIFY2(tardo >= EsperaGuardado - 50 && tardo < EsperaGuardado + 3000, qPrintable(QString::number(tardo)));
     }
 };
 

@@ -3,7 +3,7 @@
 #include "formulario.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
-#include "records/emergencia.h"
+#include "records/escritor.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -12,14 +12,45 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QAccessible>
 #include <QTest>
+
+#include <condition_variable>
+#include <dlfcn.h>
+#include <mutex>
+
+#include "records/disco.h"
+
+// The disk as slow as a test wants it: while `retener` is set, every flush
+// waits until the test lets it go. The game's own calls come here, since
+// its code is linked into this program.
+namespace {
+std::mutex discoM;
+std::condition_variable discoCv;
+bool retener = false;
+int retenidas = 0;
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    {
+        std::unique_lock l(discoM);
+        ++retenidas;
+        discoCv.notify_all();
+        discoCv.wait(l, [] { return !retener; });
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
 
 namespace {
 
 using Tabla = std::vector<TipoRecord>;
 
+// The file once the writer has done what it was asked.
 QByteArray ArchivoRecords()
 {
+    EsperarAlEscritor();
     QFile f(RutaRecords());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -272,19 +303,80 @@ private Q_SLOTS:
         QCOMPARE(ArchivoRecords(), archivo);
     }
 
-    // A name has no length limit, not even QLineEdit's own.
-    void unNombreDe40000Caracteres()
+    // A name is as long as a name may be, and no longer: what would pass
+    // the limit is refused where it is typed, pasted or set, and the player
+    // is told (the warning line and the screen reader); every name the box
+    // takes makes a file that loads.
+    void unNombreNoPasaDelLimite()
     {
         Mesa m;
         Records = RecordsPorDefecto(50);
         Salon s(m, true, 8);
-        const QString nombre = QString(39999, QLatin1Char('a')) + QLatin1Char('z');
+        QVERIFY(s->LBAviso->isHidden());
         s->TB->clear();
+        s->TB->insert(QString(40000, QLatin1Char('a')));
+        QCOMPARE(s->TB->text(), QString());
+        const QString nombre = QString(LargoMaximoNombre - 1, QLatin1Char('a')) + QLatin1Char('z');
         s->TB->insert(nombre);
-        QCOMPARE(s->TB->text().size(), 40000);
+        QCOMPARE(s->TB->text(), nombre);
+        QTest::keyClick(s->TB, Qt::Key_B);
+        QCOMPARE(s->TB->text(), nombre);
+        QVERIFY(s->LBAviso->isVisible());
+        QCOMPARE(s->LBAviso->Caption(), QStringLiteral("El nombre no puede tener más de 200 letras"));
+        QTest::keyClick(s->TB, Qt::Key_Backspace);
+        QVERIFY(s->LBAviso->isHidden());
+        // Set through the accessibility interface: refused and told alike.
+        QAccessible::queryAccessibleInterface(s->TB)->setText(QAccessible::Value, QString(300, QLatin1Char('x')));
+        QCOMPARE(s->TB->text().size(), LargoMaximoNombre - 1);
+        QVERIFY(s->LBAviso->isVisible());
+        QTest::keyClick(s->TB, Qt::Key_Z);
         QTest::keyClick(s->TB, Qt::Key_Return);
         QCOMPARE(Records[2].Nombre, nombre);
         QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+    }
+
+    // The record check reads the file as it is when the game ends: a
+    // better time another game stored meanwhile, or one still pending in
+    // another game's open name box, is no record here, and the window shows
+    // what the file holds.
+    void elRecordSeComparaConElArchivo_data()
+    {
+        QTest::addColumn<QString>("otro");
+        QTest::addColumn<bool>("record");
+        QTest::newRow("a better time stored") << "stored" << false;
+        QTest::newRow("a better time pending in another game") << "pending" << false;
+        QTest::newRow("a worse time stored") << "worse" << true;
+    }
+    void elRecordSeComparaConElArchivo()
+    {
+        QFETCH(QString, otro);
+        QFETCH(bool, record);
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        Tabla enDisco = RecordsPorDefecto(50);
+        // The test's clock stands still: the game ends at 00h 00m 00s 00,
+        // which a tie does not beat.
+        const QString tiempo = otro == "worse" ? QStringLiteral("01h 00m 00s 00") : QStringLiteral("00h 00m 00s 00");
+        RecordPendiente pendiente;
+        if (otro == "pending")
+            QVERIFY(pendiente.Escribir(CarpetaDeDatos(), {{4, "Otro", tiempo.toStdString()}}));
+        else
+            enDisco[0] = {QStringLiteral("Otro"), 4, tiempo};
+        QVERIFY(GuardarArchivoRecords(RutaRecords(), enDisco));
+        bool abierta = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* s = qobject_cast<FormRecords*>(QApplication::activeModalWidget())) {
+                abierta = true;
+                s->TB->setText(QStringLiteral("Yo"));
+                QTest::keyClick(s->TB, Qt::Key_Escape);
+            }
+        });
+        m.Jugar(4);
+        m.Resolver();
+        QCoreApplication::processEvents();
+        QCOMPARE(abierta, record);
+        QCOMPARE(Records[0].Tiempo, otro == "pending" ? Vacio : tiempo);
+        pendiente.Quitar();
     }
 
     // The window manager's close, like the close icon, does nothing while
@@ -353,6 +445,7 @@ private Q_SLOTS:
         QVERIFY(s->LBAviso->isHidden());
         QTest::keyClicks(s->TB, QStringLiteral("Ivo"));
         QTest::keyClick(s->TB, Qt::Key_Return);
+        EsperarAlEscritor();
         QVERIFY(s->LBAviso->isVisible());
         QCOMPARE(s->LBAviso->Caption(), QStringLiteral("No se pudo guardar el récord"));
         QVERIFY(m->RecordSinGuardar);
@@ -368,7 +461,8 @@ private Q_SLOTS:
         hojear->ImCerrar_Click();
 
         QVERIFY(QDir(RutaRecords()).removeRecursively());
-        QVERIFY(m->GuardarRecords());
+        m->GuardarRecords();
+        EsperarAlEscritor();
         QVERIFY(!m->RecordSinGuardar);
         QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(0),
                  (TipoRecord{QStringLiteral("Ivo"), 4, QStringLiteral("00h 00m 03s 00")}));
@@ -475,37 +569,81 @@ private Q_SLOTS:
         QVERIFY(!s->isVisible());
     }
 
-    // The save kept ready for an abrupt end follows the name box: made once
-    // the window is up, one line per key, gone with Enter or Escape, and
-    // never made for a name stored before the window was up.
-    void elGuardadoDeEmergenciaSigueAlNombre_data()
+    // A disk that takes its time holds up neither the window nor the screen
+    // reader: keys typed while the writer waits on the disk show at once,
+    // the name box answers its accessibility queries, and Enter takes the
+    // name; the file follows once the disk is done.
+    void unDiscoLentoNoDetieneLaVentana()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        {
+            std::lock_guard l(discoM);
+            retener = true;
+            retenidas = 0;
+        }
+        Salon s(m, true, 12, QStringLiteral("00h 00m 05s 00"));
+        QCoreApplication::processEvents();
+        {
+            // The pending file's flush is under way, and held.
+            std::unique_lock l(discoM);
+            QVERIFY(discoCv.wait_for(l, std::chrono::seconds(10), [] { return retenidas > 0; }));
+        }
+        QTest::keyClicks(s->TB, QStringLiteral("Eva"));
+        QCOMPARE(s->TB->text(), QStringLiteral("Eva"));
+        QAccessibleInterface* caja = QAccessible::queryAccessibleInterface(s->TB);
+        QVERIFY(caja);
+        QCOMPARE(caja->text(QAccessible::Value), QStringLiteral("Eva"));
+        QTest::keyClick(s->TB, Qt::Key_Return);
+        QCOMPARE(Records[4].Nombre, QStringLiteral("Eva"));
+        QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Eva"));
+        QVERIFY(!EscritorRecords::Unico().Esperar(0));
+        {
+            std::lock_guard l(discoM);
+            retener = false;
+            discoCv.notify_all();
+        }
+        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(4).Nombre, QStringLiteral("Eva"));
+    }
+
+    // The pending record follows the name box: made once the window is
+    // up, rewritten as the name changes, gone with Enter (the hall of fame
+    // then has it) or Escape, and never made for a name stored before the
+    // window was up.
+    void elPendienteSigueAlNombre_data()
     {
         QTest::addColumn<QString>("tecla");
         QTest::newRow("Enter") << "enter";
         QTest::newRow("Escape") << "escape";
         QTest::newRow("Enter before the window is up") << "enter first";
     }
-    void elGuardadoDeEmergenciaSigueAlNombre()
+    void elPendienteSigueAlNombre()
     {
         QFETCH(QString, tecla);
         Mesa m;
         Records = RecordsPorDefecto(50);
+        const auto pendiente = [] {
+            EsperarAlEscritor();
+            const std::string ruta = EscritorRecords::Unico().RutaPendiente();
+            QFile f(QString::fromStdString(ruta));
+            return ruta.empty() ? QByteArray() : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+        };
         Salon s(m, true, 10, QStringLiteral("00h 00m 04s 00"));
-        QVERIFY(!GuardadoDeEmergencia());
         if (tecla == "enter first") {
             QTest::keyClicks(s->TB, QStringLiteral("Eva"));
             QTest::keyClick(s->TB, Qt::Key_Return);
             QCoreApplication::processEvents();
-            QVERIFY(!GuardadoDeEmergencia());
+            QCOMPARE(pendiente(), QByteArray());
             return;
         }
         QCoreApplication::processEvents();
-        QVERIFY(GuardadoDeEmergencia());
-        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n"));
+        QCOMPARE(pendiente(), "10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n");
         QTest::keyClicks(s->TB, QStringLiteral("Eva"));
-        QVERIFY(GuardadoDeEmergencia()->bytes.contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"));
+        QCOMPARE(pendiente(), "10,\"Eva\",\"00h 00m 04s 00\"\r\n");
+        QVERIFY(!QFile::exists(RutaRecords()));
         QTest::keyClick(s->TB, tecla == "enter" ? Qt::Key_Return : Qt::Key_Escape);
-        QVERIFY(!GuardadoDeEmergencia());
+        QCOMPARE(pendiente(), QByteArray());
+        QCOMPARE(ArchivoRecords().contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"), tecla == "enter");
     }
 
     void escapeCierraSinGuardar()

@@ -1,10 +1,11 @@
 #include "records/FormRecords.h"
 
 #include "records/ModuloGeneral.h"
-#include "records/emergencia.h"
+#include "records/escritor.h"
 #include "window/accesibilidad.h"
 #include "window/accesible.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -35,7 +36,13 @@ const QScreen* PantallaDe(const QWidget* w)
 class ValidadorNombre : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& texto, int&) const override { return NombreGuardable(texto) ? Acceptable : Invalid; }
+    State validate(QString& texto, int&) const override
+    {
+        demasiadoLargo = texto.size() > LargoMaximoNombre;
+        return NombreGuardable(texto) ? Acceptable : Invalid;
+    }
+    // Whether the last text refused was refused for its length.
+    mutable bool demasiadoLargo = false;
 };
 
 Etiqueta* NuevaColumna(QWidget* padre, RectTwips r, const QString& texto, Qt::Alignment alineacion,
@@ -168,9 +175,16 @@ void FormRecords::CrearControles()
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
     TB->setPalette(p);
     TB->setValidator(new ValidadorNombre(TB));
-    // A name has no length limit; QLineEdit would cut it at 32767.
+    // The validator refuses a name past the limit, so that the box can say
+    // why; QLineEdit's own limit would cut a paste silently.
     TB->setMaxLength(std::numeric_limits<int>::max());
-    connect(TB, &QLineEdit::textChanged, this, [](const QString& nombre) { ActualizarGuardadoDeEmergencia(nombre); });
+    connect(TB, &QLineEdit::textChanged, this, [this](const QString& nombre) {
+        if (avisoNombre)
+            MostrarGuardado(!enlace.sinGuardar || !enlace.sinGuardar());
+        if (vista.NombreAbierto() && pendienteListo)
+            EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(nombre), NumRecord, TiempoRecord}));
+    });
+    connect(TB, &QLineEdit::inputRejected, this, &FormRecords::NombreRechazado);
     TB->setAccessibleName(QStringLiteral("Nombre"));
     TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     TB->hide();
@@ -178,7 +192,7 @@ void FormRecords::CrearControles()
 
 void FormRecords::Descargar()
 {
-    DescartarGuardadoDeEmergencia();
+    pendienteListo = false;
     vista = {};
     QuitarFilas();
     for (QWidget* w : std::initializer_list<QWidget*>{LBAviso, TB, ImFlechas.empty() ? nullptr : ImFlechas[0],
@@ -242,14 +256,16 @@ void FormRecords::Form_Load()
                                     .arg(NumRecord);
     PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
     AvisoPrevio.clear();
-    // Reading and merging a large file takes a few frames: done once the
-    // window is up; keys typed meanwhile wait in the queue. The merge is made
-    // once; after it only the name changes. A name stored or dropped before
-    // then leaves nothing to keep.
+    // From the moment the box shows, the record is kept in a pending file
+    // of its own, so that however the game ends it reaches the hall of fame
+    // with the name typed so far. A name stored or dropped before then
+    // leaves nothing to keep.
     QTimer::singleShot(0, TB, [this] {
-        if (vista.NombreAbierto())
-            PrepararGuardadoDeEmergencia(Records, RecordsNuevos,
-                                         {NombreDelRecord(TB->text()), NumRecord, TiempoRecord});
+        if (!vista.NombreAbierto())
+            return;
+        pendienteListo = true;
+        EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(TB->text()), NumRecord, TiempoRecord}),
+                                          EntradasDe(Records));
     });
 }
 
@@ -419,7 +435,7 @@ void FormRecords::TB_KeyPress(int& codigo)
     }
     if (codigo == 27) {
         codigo = 0;
-        DescartarGuardadoDeEmergencia();
+        EscritorRecords::Unico().Tecleado(std::nullopt);
         vista.DescartarNombre();
         close();
         return;
@@ -427,7 +443,6 @@ void FormRecords::TB_KeyPress(int& codigo)
     if (codigo != 13 || TB->text().isEmpty())
         return;
     codigo = 0;
-    DescartarGuardadoDeEmergencia();
     vista.GuardarNombre();
     const TipoRecord record{TB->text(), NumRecord, TiempoRecord};
     const int16_t fila = FilaRecord();
@@ -443,7 +458,36 @@ void FormRecords::TB_KeyPress(int& codigo)
     AnotarRecord(record);
     // Saved at once: a crash or a power cut later must not cost the record.
     // A save that fails says so here, and the record waits for the next.
-    LBAviso->setVisible(!enlace.guardar());
+    // The pending file goes only after the save has the record.
+    enlace.guardar();
+    EscritorRecords::Unico().Tecleado(std::nullopt);
+}
+
+void FormRecords::MostrarGuardado(bool bien)
+{
+    avisoNombre = false;
+    if (!LBAviso)
+        return;
+    LBAviso->setCaption(QStringLiteral("No se pudo guardar el récord"));
+    LBAviso->setVisible(!bien);
+}
+
+void FormRecords::NombreRechazado()
+{
+    // A character the file cannot hold is kept out silently, as it always
+    // was; a name that would pass the limit is told, to the eye, the ear
+    // and the screen reader.
+    const auto* validador = TB ? dynamic_cast<const ValidadorNombre*>(TB->validator()) : nullptr;
+    if (!validador || !vista.NombreAbierto() || !validador->demasiadoLargo)
+        return;
+    QApplication::beep();
+    const QString aviso = QStringLiteral("El nombre no puede tener más de %1 letras").arg(LargoMaximoNombre);
+    if (LBAviso) {
+        LBAviso->setCaption(aviso);
+        LBAviso->show();
+        avisoNombre = true;
+    }
+    Anunciar(TB, aviso);
 }
 
 bool FormRecords::ConfirmarNombreAbierto()

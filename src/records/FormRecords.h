@@ -18,8 +18,9 @@ struct EnlaceSalon {
     QCursor mano;
     // The largest count a row's double click may choose.
     int16_t numFotos = 0;
-    // Saves the table; false when a record of this run could not be kept.
-    std::function<bool()> guardar;
+    // Saves the table; the outcome comes back later through
+    // MostrarGuardado, once the disk has answered.
+    std::function<void()> guardar;
     // Whether the last save failed to keep a record of this run.
     std::function<bool()> sinGuardar;
     // Deals the next game with this many cards.
@@ -30,6 +31,10 @@ class FormRecords : public QDialog {
     Q_OBJECT
 public:
     FormRecords(QWidget* padre, EnlaceSalon enlace);
+
+    // Whether the last save kept every record of this run: the warning
+    // under the table shows or goes.
+    void MostrarGuardado(bool bien);
 
     // Set by the caller before each showing; they outlive the controls.
     bool EsRecord = false;
@@ -101,6 +106,11 @@ private:
 
     VistaSalon vista;
 
+    // The pending file follows the name once the window is up.
+    bool pendienteListo = false;
+    // The warning line tells of a refused name, not of a failed save.
+    bool avisoNombre = false;
+    void NombreRechazado();
     EnlaceSalon enlace;
     AnilloFoco* anillo = nullptr;
     float alto = 1500;

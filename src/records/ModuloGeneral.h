@@ -1,6 +1,8 @@
-// The hall of fame in memory and on disk: the table, its default, and the
-// reader and writer of its file.
+// The hall of fame in memory: the table, its default, the name rules, and
+// the game's use of the file (load, save, record check) with its messages.
 #pragma once
+
+#include "records/disco.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -49,86 +51,66 @@ QString DesdeWindows1252(QByteArrayView bytes);
 QByteArray AWindows1252(const QString& texto);
 bool CabeEnWindows1252(QChar c);
 
+// The longest name the box takes. A name any longer would be no player's,
+// and an endless one (pasted, or set through the accessibility interface)
+// would make a file too large to load.
+constexpr qsizetype LargoMaximoNombre = 200;
+
 // A name that the file can hold and read back as written: no double quote
 // (it would end the field), no control character (a line end would split
-// the entry) and nothing Windows-1252 cannot encode.
+// the entry), nothing Windows-1252 cannot encode, and no longer than the
+// limit above.
 bool NombreGuardable(const QString& nombre);
 
-// The entries of a file, or nothing when any of it is malformed: an entry
-// cut short, a count that is not a 16-bit whole number, anything after the
-// last line end, no entry at all, or more than 32767 entries.
+// One line of the table as the file holds it, and back.
+EntradaRecord EntradaDe(const TipoRecord& r);
+TipoRecord RecordDe(const EntradaRecord& e);
+std::vector<EntradaRecord> EntradasDe(const std::vector<TipoRecord>& tabla);
+std::vector<TipoRecord> RecordsDe(const std::vector<EntradaRecord>& tabla);
+
+// The entries of a file, or nothing when any of it is malformed (see
+// LeerEntradas).
 std::optional<std::vector<TipoRecord>> LeerRecords(QByteArrayView archivo);
 
 // The file for a table: count,"name","time" and CR LF on every line.
 QByteArray EscribirRecords(const std::vector<TipoRecord>& tabla);
 
-// The folder that holds the file: the per-user data folder.
-QString DirDatos();
+// The file's path, as the bytes the environment gives (see CarpetaDeDatos),
+// and the same for display and for tests, whose paths are plain text.
+std::string RutaArchivoRecords();
 QString RutaRecords();
-
-// What lies at the file's place when it is read.
-enum class EstadoArchivo {
-    Falta,     // nothing there
-    Cargado,   // a regular file that loads
-    Rechazado, // a regular file that does not load: malformed, too large, unreadable
-    NoRegular, // a folder, FIFO, device, socket or a link to none of these
-};
 
 struct LecturaRecords {
     EstadoArchivo estado = EstadoArchivo::Falta;
     std::vector<TipoRecord> tabla; // the file's entries when Cargado
     QString motivo;                // why it did not load
 };
-
-// Reads the file without ever blocking: only a regular file is read, and it
-// is opened non-blocking and checked once open, so a FIFO or a device put in
-// its place is never waited on.
 LecturaRecords LeerArchivoRecords(const QString& ruta);
 
 // Loads the table from a file, or the default table if it cannot be read;
 // what kept it from loading goes to stderr.
+std::vector<TipoRecord> CargarArchivoRecords(const std::string& ruta, int16_t numFotos);
 std::vector<TipoRecord> CargarArchivoRecords(const QString& ruta, int16_t numFotos);
+
+// The load at start: the records that games which ended with a name box
+// open left pending are merged into the file first, taking turns with any
+// other game saving.
+std::vector<TipoRecord> CargarRecordsAlEmpezar(const std::string& ruta, int16_t numFotos);
 
 // The stored table with this run's records put in where each still beats
 // the entry for its count; a count the table lacks is added in its place by
 // count (before the first larger count). Nothing else changes.
 std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos);
 
-// What a save will do, decided while everything is at hand; carrying it out
-// needs nothing but system calls, so it can also run from an exit handler.
-struct PlanGuardado {
-    bool escribir = false;
-    QByteArray destino; // the file replaced: the path, or the target of a link
-    bool apartar = false; // rename the unreadable file at `destino` aside first
-    QByteArray bytes;
-    std::vector<TipoRecord> tabla; // what `bytes` holds
-    unsigned modo = 0600;
-    QString motivo; // why nothing is written; empty when there is nothing to report
-};
+// What a save did, told on stderr in one line each; false when a record of
+// the run could not be kept.
+bool InformarGuardado(const Guardado& g, const std::string& ruta);
 
-// Decides the save of `tabla` (this run's table) and `nuevos` (the records
-// this run confirmed) to `ruta`, reading the file as it is now:
-// - no file: the whole table;
-// - a file that loads: that file merged with `nuevos`;
-// - a regular file that does not load: left alone, unless there are records
-//   to keep; then it is renamed aside and the whole table written;
-// - anything but a regular file, a link that is not the player's or whose
-//   target is not a regular file of the player's, or a dangling link: refused.
-PlanGuardado PlanearGuardado(const QString& ruta, const std::vector<TipoRecord>& tabla,
-                             const std::vector<TipoRecord>& nuevos);
-
-// Carries out a plan: the bytes go to a temporary file beside the target,
-// flushed to the disk, and renamed over it; the folder is flushed after
-// every rename. An unreadable file is renamed to "<name>.bad-YYYYMMDD-HHMMSS"
-// (with "-2", "-3"... if taken), never over an earlier one. On failure the
-// previous file is left whole and `error` (if given) says why, in a buffer
-// of `tamError` bytes. Only system calls: safe in an exit handler.
-bool EjecutarGuardado(const PlanGuardado& plan, char* error = nullptr, size_t tamError = 0);
-
-// The save of the hall of fame: `tabla` (this run's table) and `nuevos`
-// (the records this run confirmed) merged into the file at `ruta` as it is
-// now; what went wrong goes to stderr. False when a record of `nuevos`
-// could not be kept (it is tried again at the next save).
+// The save of the hall of fame here and now, taking its turn with the other
+// games: `tabla` (this run's table) and `nuevos` (the records this run
+// confirmed) merged into the file at `ruta` as it is now; what went wrong
+// goes to stderr. False when a record of `nuevos` could not be kept (it is
+// tried again at the next save).
 bool GuardarTablaRecords(const QString& ruta, const std::vector<TipoRecord>& tabla,
                          const std::vector<TipoRecord>& nuevos);
 
@@ -136,3 +118,14 @@ bool GuardarTablaRecords(const QString& ruta, const std::vector<TipoRecord>& tab
 // refusing whatever is not a regular file of the player's. Creates the
 // folder when missing. Returns whether the file now holds the table.
 bool GuardarArchivoRecords(const QString& ruta, const std::vector<TipoRecord>& tabla);
+
+// The table as the file holds it now, with this run's records and those of
+// dead games put in, and the best pending time of another live game for
+// `fichas`; read in its turn, or nothing if the turn is not had within the
+// check's short wait (the table in memory then stands).
+struct Vigente {
+    std::vector<TipoRecord> tabla;
+    std::optional<EntradaRecord> pendienteAjeno;
+};
+std::optional<Vigente> LeerVigente(const std::string& ruta, const std::vector<TipoRecord>& tabla,
+                                   const std::vector<TipoRecord>& nuevos, int16_t fichas);

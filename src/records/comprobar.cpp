@@ -1,23 +1,10 @@
 #include "records/comprobar.h"
 
-#include <QRegularExpression>
-
-#include <limits>
 
 std::optional<qint64> CentesimasDeReloj(const QString& reloj)
 {
-    static const QRegularExpression forma(QStringLiteral("^([0-9]{2,})h ([0-5][0-9])m ([0-5][0-9])s ([0-9]{2})$"));
-    const auto m = forma.match(reloj);
-    if (!m.hasMatch())
-        return std::nullopt;
-    bool cabe = false;
-    qint64 horas = m.capturedView(1).toLongLong(&cabe);
-    // Hours no clock can reach still compare as later than any it can.
-    constexpr qint64 horasMaximas = std::numeric_limits<qint64>::max() / 360000 - 1;
-    if (!cabe || horas > horasMaximas)
-        horas = horasMaximas;
-    return ((horas * 60 + m.capturedView(2).toInt()) * 60 + m.capturedView(3).toInt()) * 100 +
-           m.capturedView(4).toInt();
+    const QByteArray bytes = AWindows1252(reloj);
+    return CentesimasDeTiempo(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 bool EsNuevoRecord(const std::vector<TipoRecord>& tabla, const QString& numFichas, const QString& reloj)
@@ -33,11 +20,8 @@ bool EsNuevoRecord(const std::vector<TipoRecord>& tabla, const QString& numFicha
 
 bool MejoraTiempo(const QString& nuevo, const QString& guardado)
 {
-    if (guardado.startsWith(QLatin1Char('<')))
-        return true;
-    const auto anterior = CentesimasDeReloj(guardado);
-    if (!anterior)
-        return true;
-    const auto reloj = CentesimasDeReloj(nuevo);
-    return reloj && *reloj < *anterior;
+    const QByteArray n = AWindows1252(nuevo);
+    const QByteArray g = AWindows1252(guardado);
+    return MejoraTiempoEnBytes(std::string_view(n.constData(), static_cast<size_t>(n.size())),
+                               std::string_view(g.constData(), static_cast<size_t>(g.size())));
 }

@@ -70,12 +70,16 @@ private:
 
     // Hall of fame (window/salon.cpp)
     void CargarRecords();
-    // Saves the table merged into the file as it is now; false when a
-    // record of this run could not be kept (it is tried again next time).
-    bool GuardarRecords();
+    // Saves the table merged into the file as it is then, on the writer
+    // thread; RecordSinGuardar follows once the disk has answered (a record
+    // not kept is tried again at every later save).
+    void GuardarRecords();
     // The last save failed to keep a record of this run.
     bool RecordSinGuardar = false;
-    bool EsNuevoRecord() const;
+    // Whether the finished game's time beats the hall of fame as the file
+    // holds it now, other games' open name boxes included; the table in
+    // memory is brought up to the file on the way.
+    bool EsNuevoRecord();
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.
     FormRecords& Salon();

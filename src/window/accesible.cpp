@@ -317,8 +317,12 @@ private:
         if (caja->isReadOnly() || texto.size() > caja->maxLength())
             return;
         int posicion = 0;
-        if (caja->validator() && caja->validator()->validate(texto, posicion) != QValidator::Acceptable)
+        if (caja->validator() && caja->validator()->validate(texto, posicion) != QValidator::Acceptable) {
+            // The bridge answers the screen reader's edit as done whatever
+            // happens here: the box tells the refusal as it does a typed one.
+            Q_EMIT caja->inputRejected();
             return;
+        }
         caja->setText(texto);
     }
 };

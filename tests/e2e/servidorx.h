@@ -70,7 +70,7 @@ public:
         env.insert(QStringLiteral("DISPLAY"), pantalla);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tiempoDeEjecucion.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), datos.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), datosCompartidos.isEmpty() ? datos.path() : datosCompartidos);
         return env;
     }
 
@@ -123,8 +123,13 @@ public:
         return p;
     }
 
-    // The game's hall of fame, in a data folder of this server's own.
-    QString ArchivoRecords() const { return datos.filePath(QStringLiteral("tolvin/sco.sco")); }
+    // The game's hall of fame, in a data folder of this server's own unless
+    // it shares one with other servers' games.
+    QString ArchivoRecords() const
+    {
+        return (datosCompartidos.isEmpty() ? datos.path() : datosCompartidos) + QStringLiteral("/tolvin/sco.sco");
+    }
+    void CompartirDatos(const QString& carpeta) { datosCompartidos = carpeta; }
 
     // A window's place on the screen, from its X id.
     QRect Geometria(const QString& id) const
@@ -161,4 +166,5 @@ private:
     std::unique_ptr<QProcess> xvfb;
     QTemporaryDir tiempoDeEjecucion;
     QTemporaryDir datos;
+    QString datosCompartidos;
 };

@@ -1,4 +1,5 @@
 #include "e2e/servidorx.h"
+#include "e2e/tablero.h"
 #include "game/reparto.h"
 #include "imagenes.h"
 #include "window/controles.h"
@@ -25,23 +26,6 @@ const QRect Detener = APixeles({480, 120, 240, 240});
 const QRect Siguiente = APixeles({960, 120, 1215, 255});
 // The "Pausado" label, down to where the cards begin.
 const QRect Pausado = APixeles({80, 330, 855, 180});
-
-int NoNegros(const QImage& im, const QRect& r)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(im.pixel(x, y)) > 24)
-                ++n;
-    return n;
-}
-
-
-
-bool Iguales(const QImage& a, const QImage& b)
-{
-    return Diferencia(a, b) < 4;
-}
 
 // A label as the game draws it, on black: what a text should look like on
 // screen. The game's fonts are pixel-sized, so this process draws the same.
@@ -90,52 +74,6 @@ QRect EnVentana(const QRect& ventana, RectTwips r)
 {
     return APixeles(r).translated(ventana.topLeft());
 }
-
-// A deal of n cards as the screen shows it: where each frame and face lies,
-// the back as first seen, and turning cards by clicking them.
-struct Tablero {
-    Tablero(const ServidorX& x, int n)
-        : x(x)
-    {
-        const auto reparto = CalcularReparto(int16_t(n), 15360, 11520, 120, 525);
-        for (const EsquinaTwips& p : reparto->marcos) {
-            marcos << APixeles({p.Left, p.Top, float(reparto->ancho), float(reparto->alto)});
-            caras << APixeles({p.Left + 45, p.Top + 45, float(reparto->ancho) - 120, float(reparto->alto) - 120});
-        }
-    }
-
-    // Waits for the last card to show, and takes the back from the first.
-    bool Repartido()
-    {
-        if (caras.isEmpty() || !QTest::qWaitFor([&] { return NoNegros(x.Captura(), caras.back()) > 1000; }, 10000))
-            return false;
-        dorso = x.Captura().copy(caras[0]);
-        return true;
-    }
-
-    // Clicks card k and returns its face once it shows, or a null picture.
-    QImage Voltear(int k) const
-    {
-        x.Clic(caras[k].center());
-        QImage cara;
-        const bool vuelta = QTest::qWaitFor(
-            [&] {
-                cara = x.Captura().copy(caras[k]);
-                return !Iguales(cara, dorso);
-            },
-            10000);
-        return vuelta ? cara : QImage();
-    }
-
-    bool EsperarDorso(int k) const
-    {
-        return QTest::qWaitFor([&] { return Iguales(x.Captura().copy(caras[k]), dorso); }, 10000);
-    }
-
-    const ServidorX& x;
-    QList<QRect> caras, marcos;
-    QImage dorso;
-};
 
 // The about window: 350 x 210, centred on the 1024 x 768 screen, with the
 // version label's box at its top right.

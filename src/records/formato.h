@@ -1,0 +1,45 @@
+// The hall-of-fame file as bytes: its entries, their times and the merge of
+// new records into a stored table. Standard C++ alone, so that the save made
+// inside exit(), when nothing of the toolkit may run, uses the same rules.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of the file; the name and the time are Windows-1252 bytes.
+struct EntradaRecord {
+    int16_t fichas = 0;
+    std::string nombre;
+    std::string tiempo;
+
+    friend bool operator==(const EntradaRecord&, const EntradaRecord&) = default;
+};
+
+// The entries of a file, or nothing when any of it is malformed: an entry
+// cut short, a count that is not a 16-bit whole number, anything after the
+// last line end, no entry at all, or more than 32767 entries.
+std::optional<std::vector<EntradaRecord>> LeerEntradas(std::string_view archivo);
+
+// count,"name","time" and CR LF on every line.
+std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla);
+
+// A clock text ("00h 01m 05s 42") as hundredths of a second, or nothing if
+// it is not one. Hours may take more than two digits; hours no clock can
+// reach compare as later than any it can.
+std::optional<int64_t> CentesimasDeTiempo(std::string_view tiempo);
+
+// True when a new time beats a stored one: a stored time that is empty
+// ("<…") or unreadable is beaten by any time; equal is not better.
+bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado);
+
+// The stored table with the new records put in where each still beats the
+// entry for its count (the first entry of that count); a count the table
+// lacks is added before the first larger count. Nothing else changes.
+std::vector<EntradaRecord> MezclarEntradas(std::vector<EntradaRecord> guardada,
+                                           const std::vector<EntradaRecord>& nuevos);
+
+// The better of two records of the same count, the first on a tie.
+const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b);

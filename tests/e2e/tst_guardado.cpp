@@ -1,0 +1,283 @@
+// Records kept whatever ends the game and however many games share the hall
+// of fame: real games, each under an X server of its own (or a Wayland
+// compositor inside it), all with one data folder.
+#include "e2e/servidorx.h"
+#include "e2e/tablero.h"
+#include "records/ModuloGeneral.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QRect FlechaArriba = APixeles({10490, 120, 240, 120});
+const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
+const QRect Jugar = APixeles({120, 120, 240, 240});
+
+using Tabla = std::vector<TipoRecord>;
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// weston's X11 back end inside the test's Xvfb: the game is a Wayland
+// client, and xdotool's input and the screenshots go through the compositor.
+struct Weston {
+    QProcess p;
+    QString socket = QStringLiteral("tolvin-prueba");
+
+    bool Arrancar(const ServidorX& x)
+    {
+        const QString carpeta = x.Entorno().value(QStringLiteral("XDG_RUNTIME_DIR"));
+        QFile ini(carpeta + QStringLiteral("/weston.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff000000\n");
+        ini.close();
+        p.setProcessEnvironment(x.Entorno());
+        // Its log is long and says nothing the test needs.
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(QStringLiteral("weston"),
+                {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
+                 QStringLiteral("--width=%1").arg(ServidorX::Ancho), QStringLiteral("--height=%1").arg(ServidorX::Alto),
+                 QStringLiteral("--socket=") + socket, QStringLiteral("--config=") + ini.fileName()});
+        return p.waitForStarted(5000) &&
+               QTest::qWaitFor([&] { return QFile::exists(carpeta + QLatin1Char('/') + socket); }, 15000) &&
+               // Its window mapped and painted black.
+               QTest::qWaitFor([&] { return NoNegros(x.Captura(), QRect(0, 0, 64, 64)) == 0; }, 15000);
+    }
+
+    void Matar()
+    {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+
+    ~Weston()
+    {
+        if (p.state() != QProcess::NotRunning)
+            Matar();
+    }
+};
+
+struct Partida {
+    std::unique_ptr<QProcess> p;
+    pid_t pid = 0;
+};
+
+// Starts a game on this server (through weston when given); it has shown
+// once its arrows do. No core file for the crash cases.
+Partida Arrancar(const ServidorX& x, const Weston* w = nullptr)
+{
+    Partida j;
+    j.p = std::make_unique<QProcess>();
+    QProcessEnvironment env = x.Entorno();
+    if (w) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), w->socket);
+    }
+    j.p->setProcessEnvironment(env);
+    j.p->setProcessChannelMode(QProcess::ForwardedChannels);
+    j.p->setChildProcessModifier([] {
+        const rlimit sinNucleo{0, 0};
+        setrlimit(RLIMIT_CORE, &sinNucleo);
+    });
+    j.p->start(QStringLiteral(TOLVIN_BINARIO), {});
+    if (j.p->waitForStarted(5000))
+        j.pid = pid_t(j.p->processId());
+    if (!QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 20000))
+        j.pid = 0;
+    return j;
+}
+
+// The game's pending record, which its name box keeps from the moment it
+// shows.
+QString Pendiente(const ServidorX& x, const Partida& j)
+{
+    return QFileInfo(x.ArchivoRecords()).path() + QStringLiteral("/sco.sco.pendiente-%1").arg(j.pid);
+}
+
+// Plays a game of n cards to a record and types a name into the box; true
+// once the pending record holds the name.
+bool GanarYEscribir(const ServidorX& x, const Partida& j, int n, const QString& nombre)
+{
+    if (!GanarPartida(x, n, FlechaAbajo.center(), Jugar.center())) {
+        qWarning() << "the game of" << n << "cards did not end";
+        x.Captura().save(QStringLiteral("/tmp/tolvin-guardado-%1.png").arg(j.pid));
+        return false;
+    }
+    const QString pendiente = Pendiente(x, j);
+    if (!QTest::qWaitFor([&] { return QFile::exists(pendiente); }, 20000)) {
+        qWarning() << "no pending record at" << pendiente;
+        return false;
+    }
+    x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+                nombre});
+    const QByteArray linea = QByteArray::number(n) + ",\"" + nombre.toLatin1() + "\"";
+    return QTest::qWaitFor([&] { return Leer(pendiente).contains(linea); }, 10000);
+}
+
+// The stored entry for n cards.
+TipoRecord Entrada(const QString& archivo, int n)
+{
+    for (const TipoRecord& r : LeerRecords(Leer(archivo)).value_or(Tabla{}))
+        if (r.NumFichas == n)
+            return r;
+    return {};
+}
+
+bool Terminar(Partida& j)
+{
+    return j.p->waitForFinished(20000);
+}
+
+} // namespace
+
+class TstGuardado : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // However the game ends while the name box shows, the name typed is in
+    // the hall of fame by the next start at the latest; Escape leaves the
+    // old entry; and the record another game stored meanwhile survives.
+    void unFinAbruptoNoPierdeElRecord_data()
+    {
+        QTest::addColumn<QString>("fin");
+        for (const char* fin : {"SIGKILL", "SIGTERM", "SIGSEGV", "SIGABRT", "X server killed",
+                                "Wayland compositor killed", "Escape"})
+            QTest::newRow(fin) << QString::fromLatin1(fin);
+    }
+    void unFinAbruptoNoPierdeElRecord()
+    {
+        QFETCH(QString, fin);
+        const bool wayland = fin.startsWith(QStringLiteral("Wayland"));
+        if (wayland && QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
+            QSKIP("weston is not installed");
+        QTemporaryDir datos;
+        ServidorX x;
+        QVERIFY(x.Arrancar());
+        x.CompartirDatos(datos.path());
+        Weston w;
+        if (wayland)
+            QVERIFY(w.Arrancar(x));
+        const QString archivo = x.ArchivoRecords();
+        Tabla antes = RecordsPorDefecto(50);
+        antes[3] = {QStringLiteral("Otro"), 10, QStringLiteral("00h 00m 20s 00")};
+        QVERIFY(GuardarArchivoRecords(archivo, antes));
+
+        Partida j = Arrancar(x, wayland ? &w : nullptr);
+        QVERIFY(j.pid);
+        QVERIFY(GanarYEscribir(x, j, 4, QStringLiteral("Eva")));
+        // Another game stores its record meanwhile, taking its turn as games do.
+        const TipoRecord luz{QStringLiteral("Luz"), 12, QStringLiteral("00h 00m 30s 00")};
+        QVERIFY(GuardarTablaRecords(archivo, RecordsPorDefecto(50), {luz}));
+
+        if (fin == "X server killed")
+            x.Matar();
+        else if (wayland)
+            w.Matar();
+        else if (fin == "Escape") {
+            x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Escape")});
+            QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(Pendiente(x, j)); }, 10000));
+            ::kill(j.pid, SIGTERM);
+        } else {
+            const int senal = fin == "SIGKILL" ? SIGKILL : fin == "SIGTERM" ? SIGTERM : fin == "SIGSEGV" ? SIGSEGV : SIGABRT;
+            ::kill(j.pid, senal);
+        }
+        QVERIFY(Terminar(j));
+
+        // The next start, on a display of its own.
+        ServidorX y;
+        QVERIFY(y.Arrancar());
+        y.CompartirDatos(datos.path());
+        Partida siguiente = Arrancar(y);
+        QVERIFY(siguiente.pid);
+        const TipoRecord eva = Entrada(archivo, 4);
+        if (fin == "Escape")
+            QCOMPARE(eva.Nombre, Vacio);
+        else {
+            QCOMPARE(eva.Nombre, QStringLiteral("Eva"));
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\dh \\d\\dm \\d\\ds \\d\\d$")).match(eva.Tiempo).hasMatch(),
+                     qPrintable(eva.Tiempo));
+        }
+        QCOMPARE(Entrada(archivo, 10), antes[3]);
+        QCOMPARE(Entrada(archivo, 12), luz);
+        // No pending record is left behind.
+        QCOMPARE(QDir(QFileInfo(archivo).path()).entryList({QStringLiteral("*pendiente*")}), QStringList());
+        ::kill(siguiente.pid, SIGTERM);
+        QVERIFY(Terminar(siguiente));
+    }
+
+    // Three games sharing the data folder, each with a record of its own
+    // and its name typed, end together: every record is in the file.
+    void variosJuegosTerminanALaVez_data()
+    {
+        QTest::addColumn<QString>("fin");
+        QTest::newRow("SIGTERM at once") << "sigterm";
+        QTest::newRow("Enter at once") << "enter";
+        QTest::newRow("one killed while another saves") << "kill";
+    }
+    void variosJuegosTerminanALaVez()
+    {
+        QFETCH(QString, fin);
+        QTemporaryDir datos;
+        constexpr int Juegos = 3;
+        const int cartas[Juegos] = {4, 6, 8};
+        const QString nombres[Juegos] = {QStringLiteral("Ana"), QStringLiteral("Bea"), QStringLiteral("Ciro")};
+        std::array<ServidorX, Juegos> x;
+        std::array<Partida, Juegos> j;
+        for (int k = 0; k < Juegos; ++k) {
+            QVERIFY(x[k].Arrancar());
+            x[k].CompartirDatos(datos.path());
+            j[k] = Arrancar(x[k]);
+            QVERIFY(j[k].pid);
+            QVERIFY2(GanarYEscribir(x[k], j[k], cartas[k], nombres[k]), qPrintable(nombres[k]));
+        }
+        const QString archivo = x[0].ArchivoRecords();
+
+        if (fin == "sigterm") {
+            for (const Partida& p : j)
+                ::kill(p.pid, SIGTERM);
+        } else {
+            // The keys go out together, each to its own display.
+            std::array<QProcess, Juegos> teclas;
+            for (int k = 0; k < Juegos; ++k) {
+                teclas[k].setProcessEnvironment(x[k].Entorno());
+                teclas[k].start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+            }
+            if (fin == "kill")
+                // The second game dies as the others save; its record was
+                // still pending.
+                ::kill(j[1].pid, SIGKILL);
+            for (QProcess& t : teclas)
+                t.waitForFinished(10000);
+            for (int k = 0; k < Juegos; ++k)
+                if (fin != "kill" || k != 1)
+                    QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(Pendiente(x[k], j[k])); }, 10000));
+            for (const Partida& p : j)
+                ::kill(p.pid, SIGTERM);
+        }
+        for (Partida& p : j)
+            QVERIFY(Terminar(p));
+        if (fin == "kill") {
+            // The next start keeps the killed game's record.
+            Partida siguiente = Arrancar(x[0]);
+            QVERIFY(siguiente.pid);
+            ::kill(siguiente.pid, SIGTERM);
+            QVERIFY(Terminar(siguiente));
+        }
+        for (int k = 0; k < Juegos; ++k)
+            QCOMPARE(Entrada(archivo, cartas[k]).Nombre, nombres[k]);
+        QCOMPARE(QDir(QFileInfo(archivo).path()).entryList({QStringLiteral("*pendiente*")}), QStringList());
+    }
+};
+
+QTEST_MAIN(TstGuardado)
+#include "tst_guardado.moc"
