@@ -55,6 +55,12 @@ void Anotar(QAccessibleEvent* e)
         avisados.push_back(e->object());
 }
 
+// A card of a 4 × 4 deal with nothing showing: where it lies.
+QString Sitio16(int i)
+{
+    return QStringLiteral("fila %1, columna %2").arg((i - 1) / 4 + 1).arg((i - 1) % 4 + 1);
+}
+
 int Avisos(QObject* o)
 {
     return static_cast<int>(std::count(avisados.begin(), avisados.end(), o));
@@ -214,7 +220,8 @@ private Q_SLOTS:
         QTest::newRow("LBVoltear") << "LBVoltear" << "siguiente" << QAccessible::Button << false;
         QTest::newRow("LBPausado") << "LBPausado" << "Pausado" << QAccessible::StaticText << false;
         QTest::newRow("TB") << "TB" << "Número de cartas" << QAccessible::EditableText << false;
-        QTest::newRow("FrScore") << "FrScore" << "Marcador" << QAccessible::Grouping << true;
+        // No name: a reader would say it each time the keys enter the strip.
+        QTest::newRow("FrScore") << "FrScore" << "" << QAccessible::Grouping << true;
     }
 
     void controles()
@@ -266,7 +273,7 @@ private Q_SLOTS:
             if (i > 1)
                 QVERIFY(orden(m->ImFicha[i]) > orden(m->ImFicha[i - 1]));
             QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Button);
-            QCOMPARE(Nombre(m->ImFicha[i]), QStringLiteral("Carta %1, boca abajo").arg(i));
+            QCOMPARE(Nombre(m->ImFicha[i]), Sitio16(i));
             QCOMPARE(Interfaz(m->ImFicha[i])->parent()->object(), m.form.get());
         }
 
@@ -290,14 +297,14 @@ private Q_SLOTS:
         QVERIFY(!cara.isEmpty());
 
         QVERIFY(Pulsar(m->ImFicha[a]));
-        QCOMPARE(Nombre(m->ImFicha[a]), QStringLiteral("Carta %1, descubierta: %2").arg(a).arg(cara));
+        QCOMPARE(Nombre(m->ImFicha[a]), Sitio16(a) + QStringLiteral(", ") + cara);
         QVERIFY(Avisos(m->ImFicha[a]) >= 1);
         QVERIFY(m->TmrTempo->isActive());
 
         avisados.clear();
         QVERIFY(Pulsar(m->ImFicha[b]));
         for (int i : {a, b})
-            QCOMPARE(Nombre(m->ImFicha[i]), QStringLiteral("Carta %1, emparejada: %2").arg(i).arg(cara));
+            QCOMPARE(Nombre(m->ImFicha[i]), Sitio16(i) + QStringLiteral(", emparejada"));
         // The first card's picture did not change; its frame did.
         QVERIFY(Avisos(m->ImFicha[a]) >= 1);
         QCOMPARE(Nombre(m->LBVistas), QStringLiteral("Vistas: 1"));
@@ -320,7 +327,7 @@ private Q_SLOTS:
         const int a = 1, b = m.NoPareja(1);
         QVERIFY(Pulsar(m->ImFicha[a]));
         QVERIFY(Pulsar(m->ImFicha[b]));
-        QVERIFY(Nombre(m->ImFicha[b]).contains(QStringLiteral("descubierta: ")));
+        QVERIFY(Nombre(m->ImFicha[b]).endsWith(m.fotos.Descripcion(int16_t(m.Foto(b)))));
         QCOMPARE(!Interfaz(m->LBVoltear)->state().invisible, manual);
         if (manual) {
             QVERIFY(Pulsar(m->LBVoltear));
@@ -329,7 +336,7 @@ private Q_SLOTS:
             m->TmrVoltear_Timer();
         }
         for (int i : {a, b})
-            QCOMPARE(Nombre(m->ImFicha[i]), QStringLiteral("Carta %1, boca abajo").arg(i));
+            QCOMPARE(Nombre(m->ImFicha[i]), Sitio16(i));
         QVERIFY(Interfaz(m->LBVoltear)->state().invisible);
     }
 
@@ -352,7 +359,7 @@ private Q_SLOTS:
         QCOMPARE(Nombre(m->LBVistas), QStringLiteral("Vistas: 5"));
         QVERIFY(!m->TmrTempo->isActive());
         for (int i = 1; i <= 10; ++i)
-            QVERIFY(Nombre(m->ImFicha[i]).contains(QStringLiteral(", emparejada: ")));
+            QVERIFY(Nombre(m->ImFicha[i]).endsWith(QStringLiteral(", emparejada")));
         QVERIFY(Interfaz(m->ImMenu[1])->state().invisible);
         QVERIFY(!Interfaz(m->ImMenu[2])->state().invisible);
     }
@@ -404,6 +411,10 @@ private Q_SLOTS:
         Mesa m;
         m.Jugar(4);
         m->ImFicha_Click(1);
+        // A reader on the clock hears it every ten seconds at most; the
+        // throttle is checked here at a tenth of that, not to wait so long.
+        QCOMPARE(m->LBTempo->AvisoMinimo, 10000);
+        m->LBTempo->AvisoMinimo = 1000;
         avisados.clear();
         for (int k = 0; k < 6542; ++k) {
             m.ahora += std::chrono::milliseconds(10);
@@ -428,7 +439,7 @@ private Q_SLOTS:
         Mesa m(std::move(c));
         m.Jugar(4);
         QVERIFY(Pulsar(m->ImFicha[2]));
-        QCOMPARE(Nombre(m->ImFicha[2]), QStringLiteral("Carta 2, descubierta: foto %1").arg(m.Foto(2)));
+        QCOMPARE(Nombre(m->ImFicha[2]), QStringLiteral("fila 1, columna 2, foto %1").arg(m.Foto(2)));
     }
 
     // Every built-in photo has a description of its own, so pairs can be told
@@ -883,10 +894,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emparejada");
         QTest::addColumn<QString>("descripcion");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("back") << 0 << false << "" << "Carta 7, boca abajo";
-        QTest::newRow("face up") << 12 << false << "faro en un puerto" << "Carta 7, descubierta: faro en un puerto";
-        QTest::newRow("matched") << 12 << true << "faro en un puerto" << "Carta 7, emparejada: faro en un puerto";
-        QTest::newRow("no description") << 12 << false << "" << "Carta 7, descubierta: foto 12";
+        // Backs and found cards, what a player passes over most, say least.
+        QTest::newRow("back") << 0 << false << "" << "fila 2, columna 3";
+        QTest::newRow("face up") << 12 << false << "faro en un puerto" << "fila 2, columna 3, faro en un puerto";
+        QTest::newRow("matched") << 12 << true << "faro en un puerto" << "fila 2, columna 3, emparejada";
+        QTest::newRow("no description") << 12 << false << "" << "fila 2, columna 3, foto 12";
     }
 
     void nombre_carta()
@@ -895,7 +907,91 @@ private Q_SLOTS:
         QFETCH(bool, emparejada);
         QFETCH(QString, descripcion);
         QFETCH(QString, nombre);
-        QCOMPARE(NombreCarta(7, int16_t(foto), emparejada, descripcion), nombre);
+        QCOMPARE(NombreCarta(2, 3, int16_t(foto), emparejada, descripcion), nombre);
+    }
+
+    // Where each card lies, as a screen reader gets it from the card's name,
+    // for deals with full and short last rows: after a deal, after Stop (no
+    // card left) and after a new deal of another size.
+    void filas_y_columnas_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("forma");
+        // Row by row, each card as row.column.
+        QTest::addColumn<QStringList>("lugares");
+        const auto lista = [](const char* s) { return QString::fromLatin1(s).split(QLatin1Char(' ')); };
+        QTest::newRow("4") << 4 << "4 cartas, 2 filas de 2" << lista("1.1 1.2 2.1 2.2");
+        QTest::newRow("6") << 6 << "6 cartas, 2 filas de 3" << lista("1.1 1.2 1.3 2.1 2.2 2.3");
+        QTest::newRow("8") << 8 << "8 cartas, 3 filas de 3, la última de 2"
+                           << lista("1.1 1.2 1.3 2.1 2.2 2.3 3.1 3.2");
+        QStringList dieciseis, cincuenta;
+        for (int f = 1; f <= 4; ++f)
+            for (int c = 1; c <= 4; ++c)
+                dieciseis << QStringLiteral("%1.%2").arg(f).arg(c);
+        for (int k = 0; k < 50; ++k)
+            cincuenta << QStringLiteral("%1.%2").arg(k / 8 + 1).arg(k % 8 + 1);
+        QTest::newRow("16") << 16 << "16 cartas, 4 filas de 4" << dieciseis;
+        QTest::newRow("50") << 50 << "50 cartas, 7 filas de 8, la última de 2" << cincuenta;
+    }
+
+    void filas_y_columnas()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, forma);
+        QFETCH(QStringList, lugares);
+        QCOMPARE(FormaDelReparto(int16_t(n)), forma);
+        const auto comprobar = [&](Mesa& m) {
+            QCOMPARE(int(m->NumFichas()), n);
+            for (int i = 1; i <= n; ++i) {
+                const QStringList fc = lugares[i - 1].split(QLatin1Char('.'));
+                QCOMPARE(Nombre(m->ImFicha[i]), QStringLiteral("fila %1, columna %2").arg(fc[0], fc[1]));
+            }
+        };
+        Mesa m;
+        m.Jugar(n);
+        comprobar(m);
+        // The dealt card's row and column stay with it face up and found.
+        const int pareja = m.Pareja(n);
+        m->ImFicha_Click(int16_t(n));
+        m->ImFicha_Click(int16_t(pareja));
+        const QStringList fc = lugares[n - 1].split(QLatin1Char('.'));
+        QCOMPARE(Nombre(m->ImFicha[n]), QStringLiteral("fila %1, columna %2, emparejada").arg(fc[0], fc[1]));
+        m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QCOMPARE(int(m->NumFichas()), 0);
+        // Another size first, then this one again: nothing of the old deal stays.
+        m.Jugar(n == 50 ? 4 : 50);
+        m->ImMenu_MouseDown(2, Qt::LeftButton, {});
+        m.Jugar(n);
+        comprobar(m);
+    }
+
+    // Descriptions name the keys beside the mouse; the tooltips keep their
+    // own texts, which name only the mouse.
+    void descripciones_con_teclas_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("descripcion");
+        QTest::addColumn<QString>("ayuda");
+        QTest::newRow("LBNum") << "LBNum" << "Intro o doble clic para escribirlo" << "Doble Click para editar ";
+        QTest::newRow("LBTempo") << "LBTempo" << "Intro o clic para ir al salón de la fama. Tecla T: estado de la partida"
+                                 << "Click para ir al salón de la fama";
+        QTest::newRow("LBVoltear") << "LBVoltear" << "Intro o clic para voltear las cartas; desde la mesa, tecla S"
+                                   << "click para voltear las cartas";
+        QTest::newRow("ImMenu(0)") << "ImMenu(0)"
+                                   << "Con Mayúsculas, vuelta manual. Teclas: T estado, N carta boca abajo, M mesa, "
+                                      "S siguiente"
+                                   << "Jugar";
+    }
+
+    void descripciones_con_teclas()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, descripcion);
+        QFETCH(QString, ayuda);
+        Mesa m;
+        QObject* o = Control(*m, control);
+        QCOMPARE(Interfaz(o)->text(QAccessible::Description), descripcion);
+        QCOMPARE(qobject_cast<QWidget*>(o)->toolTip(), ayuda);
     }
 };
 

@@ -850,8 +850,13 @@ private Q_SLOTS:
         QTest::keyClick(f.TB(), Qt::Key_Return);
         QVERIFY(f.TB()->isVisible());
         QCOMPARE(f.TB()->text(), QString("a"));
+        // Escape is no character to filter: it closes the box, and the count
+        // stays what it was, so a player who opened it by mistake is never
+        // shut in.
         QTest::keyClick(f.TB(), Qt::Key_Escape);
-        QVERIFY(f.TB()->isVisible());
+        QVERIFY(!f.TB()->isVisible());
+        QCOMPARE(f.LBNum->Caption(), QString("12"));
+        QVERIFY(f.ImMenu[0]->isVisible() && f.ImUpDown[0]->isVisible() && f.ImAcercade->isVisible());
     }
 
     void elEditorNoSeAbreDuranteLaPartida()

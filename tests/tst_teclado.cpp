@@ -53,6 +53,29 @@ struct Oyente {
     const decltype(EnviarAvisoAccesible) anterior = EnviarAvisoAccesible;
 };
 
+// What card i of the deal shows, as it is said when it turns.
+QString FotoDicha(Mesa& m, int i)
+{
+    return m.fotos.Descripcion(int16_t(m.Foto(i)));
+}
+
+// What a screen reader says for one input: the messages told as changes of
+// the focused control, then, when the input moved the focus, the message
+// read with the control that took it.
+QStringList Oir(VentanaDePrueba& f, const std::function<void()>& accion)
+{
+    Oyente oido;
+    QWidget* antes = QApplication::focusWidget();
+    accion();
+    QStringList dicho = oido.dichos;
+    QWidget* ahora = QApplication::focusWidget();
+    // Already told as a change, it is not read again with the focus.
+    if (ahora != antes && !AnuncioDe(ahora).isEmpty() && !dicho.contains(AnuncioDe(ahora)))
+        dicho << AnuncioDe(ahora);
+    Q_UNUSED(f);
+    return dicho;
+}
+
 // Brings a test window to the keys, as a player's window manager would.
 void Activar(QWidget& w)
 {
@@ -269,10 +292,49 @@ private Q_SLOTS:
         QVERIFY(!m->TB()->isVisible());
         QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
         QCOMPARE(Parada(*m, QApplication::focusWidget()), QStringLiteral("numero"));
-        // With the mouse the editor still takes no focus.
+        // With the mouse the editor takes the keys too, so what is typed
+        // goes into it, and it says what it wants.
         DosClics(m->LBNum, Rapido);
         QVERIFY(m->TB()->isVisible());
-        QVERIFY(QApplication::focusWidget() != m->TB());
+        QCOMPARE(QApplication::focusWidget(), m->TB());
+        QCOMPARE(AnuncioDe(m->TB()), QStringLiteral("Escribe un número par de 4 a 50 y pulsa Intro; Escape lo deja en 8"));
+        QTest::keyClicks(m->TB(), "12");
+        Tecla(m->TB(), Qt::Key_Return);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("12"));
+    }
+
+    // Escape closes the editor whatever it holds and keeps the count it
+    // had: a box opened by mistake shuts nobody in.
+    void escapeEnElEditor_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("empty") << "";
+        QTest::newRow("a valid count typed") << "12";
+        QTest::newRow("an odd count, selected by Enter") << "7\n";
+    }
+
+    void escapeEnElEditor()
+    {
+        QFETCH(QString, escrito);
+        Mesa m;
+        Activar(*m);
+        m->LBNum->setFocus();
+        Tecla(m->LBNum, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), m->TB());
+        QVERIFY(!m->ImMenu[0]->isVisible());
+        for (const QChar c : escrito) {
+            if (c == QLatin1Char('\n'))
+                Tecla(m->TB(), Qt::Key_Return);
+            else
+                QTest::keyClick(m->TB(), c.toLatin1());
+        }
+        QVERIFY(m->TB()->isVisible());
+        Tecla(m->TB(), Qt::Key_Escape);
+        QVERIFY(!m->TB()->isVisible());
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("16"));
+        QCOMPARE(Parada(*m, QApplication::focusWidget()), QStringLiteral("numero"));
+        QVERIFY(m->ImMenu[0]->isVisible() && m->ImUpDown[0]->isVisible() && m->ImAcercade->isVisible());
+        QVERIFY(m->Juego().Detenido() && !m->Juego().EditorAbierto());
     }
 
     // Enter on the clock opens the hall of fame on its first row; Escape
@@ -406,7 +468,8 @@ private Q_SLOTS:
         Tecla(f.LBVoltear, Qt::Key_Return);
         QCOMPARE(int(f.Juego().CartaEn(1).cara), int(Cara::Abajo));
         QVERIFY(!f.LBVoltear->isVisible());
-        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("numero"));
+        // Back on the card the player left for "siguiente".
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta1"));
     }
 
     // What a screen reader is told, as the messages on the focused control:
@@ -424,23 +487,33 @@ private Q_SLOTS:
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
         f.TmrVoltear_Timer();
         f.TmrVoltear_Timer();
-        QCOMPARE(dichos, QStringList{"Las cartas vuelven boca abajo"});
+        QCOMPARE(dichos, (QStringList{FotoDicha(m, 1), FotoDicha(m, m.NoPareja(1)), "Boca abajo"}));
         m.ahora += std::chrono::milliseconds(65420);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.Pareja(1)));
         QCOMPARE(dichos.last(), QStringLiteral("Pareja encontrada"));
-        // The description leaves with the focus: the next control reads as before.
-        QWidget* antes = QApplication::focusWidget();
-        QCOMPARE(AnuncioDe(antes), QStringLiteral("Pareja encontrada"));
+        // Told as a change, the message is not left in the description to
+        // be read again with the control.
+        QCOMPARE(AnuncioDe(QApplication::focusWidget()), QString());
+        // One read with a control that took the focus leaves with the focus.
         f.ImMenu[1]->setFocus();
-        QCOMPARE(AnuncioDe(antes), QString());
+        Tecla(f.ImMenu[1], Qt::Key_Return);
+        QCOMPARE(AnuncioDe(f.ImMenu[0]), QStringLiteral("Pausado"));
+        f.ImMenu[2]->setFocus();
+        QCOMPARE(AnuncioDe(f.ImMenu[0]), QString());
+        f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        f.ImMenu[1]->setFocus();
         // Paused, the clock's name is the exact time played.
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
                  QStringLiteral("Tiempo: 00h 01m 05s 42"));
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
+        f.EnfocarFicha(1);
         m.Resolver();
-        QCOMPARE(dichos.last(), QStringLiteral("Fin de la partida: 00h 01m 05s 42, Vistas = 3"));
+        // Read with Stop, which takes the keys: said once, not told again.
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("detener"));
+        QVERIFY(AnuncioDe(f.ImMenu[2]).endsWith(QStringLiteral("Fin de la partida: 1 minuto 5,42 segundos, Vistas 3")));
+        QVERIFY(!dichos.last().contains(QStringLiteral("Fin")));
     }
 
     // A count changed from a focused arrow is said; changed from elsewhere
@@ -481,8 +554,9 @@ private Q_SLOTS:
             Tecla(s.TB, Qt::Key_Escape);
         });
         QVERIFY(visto);
-        QCOMPARE(leido, QStringLiteral("Fin de la partida: 00h 00m 00s 00, Vistas = 2. Nuevo récord para 4 cartas: "
-                                       "00h 00m 00s 00. Escribe tu nombre y pulsa Intro."));
+        // The pair, the end, then the prompt: one message, the time once.
+        QCOMPARE(leido, QStringLiteral("Pareja encontrada. Fin de la partida: 0,00 segundos, Vistas 2. Nuevo récord "
+                                       "para 4 cartas. Escribe tu nombre y pulsa Intro."));
     }
 
     // The ring shows round the focused control only while the last input
@@ -517,6 +591,287 @@ private Q_SLOTS:
         QTest::mouseClick(f.ImFicha[3], Qt::LeftButton);
         QTRY_VERIFY(!anillo->isVisible());
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta2"));
+    }
+
+    void teclaDeEstado_data()
+    {
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("detenido") << "detenido" << "Sin partida, 16 cartas.";
+        QTest::newRow("repartido") << "repartido" << "0 segundos. Vistas 0. 0 parejas, faltan 8.";
+        QTest::newRow("jugando") << "jugando" << "1 minuto 5 segundos. Vistas 1. 1 pareja, faltan 7.";
+        QTest::newRow("pausado") << "pausado" << "1 minuto 5 segundos. Vistas 1. 1 pareja, faltan 7. En pausa.";
+        QTest::newRow("manual") << "manual" << "1 minuto 5 segundos. Vistas 1. 1 pareja, faltan 7. Vuelta manual.";
+        QTest::newRow("manual, siguiente")
+            << "siguiente" << "1 minuto 5 segundos. Vistas 2. 1 pareja, faltan 7. Vuelta manual. Pulsa siguiente, tecla S.";
+        QTest::newRow("terminado") << "terminado" << "Partida terminada: 1 hora 1 minuto 5,42 segundos, Vistas 8.";
+    }
+
+    // The state key says the time, Vistas, the pairs and the mode at once,
+    // on the board and on every control of the window, in every state.
+    void teclaDeEstado()
+    {
+        QFETCH(QString, estado);
+        QFETCH(QString, frase);
+        Mesa m;
+        VentanaDePrueba& f = *m;
+        Activar(f);
+        if (estado != "detenido")
+            m.Jugar(16, estado == "manual" || estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
+        if (estado != "detenido" && estado != "repartido") {
+            f.ImFicha_Click(1);
+            m.ahora += std::chrono::milliseconds(65420);
+            f.ImFicha_Click(int16_t(m.Pareja(1)));
+        }
+        if (estado == "siguiente") {
+            // Two cards still face down that do not match.
+            int a = 2;
+            while (m.Encontrada(a))
+                ++a;
+            int b = a + 1;
+            while (m.Encontrada(b) || m.EsPareja(a, b))
+                ++b;
+            f.ImFicha_Click(int16_t(a));
+            f.ImFicha_Click(int16_t(b));
+        }
+        if (estado == "pausado")
+            f.ImMenu_MouseDown(1, Qt::LeftButton, {});
+        if (estado == "terminado") {
+            m.ahora += std::chrono::hours(1);
+            m.Resolver();
+        }
+        int probados = 0;
+        for (QWidget* w : f.OrdenFoco()) {
+            if (!w->isVisible())
+                continue;
+            w->setFocus();
+            ++probados;
+            QCOMPARE(Oir(f, [&] { Tecla(w, Qt::Key_T); }), QStringList{frase});
+            // Asked again, it is said again.
+            QCOMPARE(Oir(f, [&] { Tecla(w, Qt::Key_T); }), QStringList{frase});
+        }
+        QVERIFY(probados >= 4);
+        // In the count editor the letter is typing, not a question.
+        if (estado == "detenido") {
+            f.LBNum->setFocus();
+            Tecla(f.LBNum, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f.TB());
+            QCOMPARE(Oir(f, [&] { QTest::keyClicks(f.TB(), "t"); }), QStringList{});
+        }
+    }
+
+    void loDicho_data()
+    {
+        QTest::addColumn<QString>("suceso");
+        QTest::addColumn<QStringList>("dicho");
+        // {n} is the photo of card n, {p} the photo of the first card that
+        // does not match card 1.
+        const auto l = [](std::initializer_list<const char*> d) {
+            QStringList r;
+            for (const char* x : d)
+                r << QString::fromUtf8(x);
+            return r;
+        };
+        QTest::newRow("deal") << "reparto" << l({"16 cartas, 4 filas de 4"});
+        QTest::newRow("deal, manual") << "reparto manual" << l({"16 cartas, 4 filas de 4. Vuelta manual"});
+        QTest::newRow("first card") << "primera" << l({"{1}"});
+        QTest::newRow("pair") << "pareja" << l({"Pareja encontrada"});
+        QTest::newRow("failed pair") << "fallo" << l({"{p}"});
+        QTest::newRow("turn-back") << "vuelta" << l({"Boca abajo"});
+        QTest::newRow("failed pair, manual") << "fallo manual" << l({"{p}. Pulsa siguiente, tecla S"});
+        QTest::newRow("S on the board") << "tecla siguiente" << l({"Boca abajo"});
+        QTest::newRow("S with nothing waiting") << "siguiente sin pareja" << l({"Nada que voltear"});
+        QTest::newRow("pause") << "pausa" << l({"Pausado"});
+        QTest::newRow("resume") << "reanudar" << l({"Reanudada"});
+        QTest::newRow("stop") << "detener" << l({"Partida detenida"});
+        QTest::newRow("the end") << "fin" << l({"Pareja encontrada. Fin de la partida: 0,00 segundos, Vistas 2"});
+        QTest::newRow("card while paused") << "carta en pausa" << l({"En pausa"});
+        QTest::newRow("card while the pair waits") << "carta en espera" << l({"Espera"});
+        QTest::newRow("found card") << "carta emparejada" << l({"Ya emparejada"});
+        QTest::newRow("the same card again") << "misma carta" << l({"Ya descubierta"});
+        QTest::newRow("count during a game") << "numero en partida" << l({"Partida en curso"});
+        QTest::newRow("clock during a game") << "reloj en partida" << l({"Partida en curso"});
+    }
+
+    // Each change is said once, in one short message, as the keys cause it.
+    void loDicho()
+    {
+        QFETCH(QString, suceso);
+        QFETCH(QStringList, dicho);
+        Mesa m;
+        VentanaDePrueba& f = *m;
+        Activar(f);
+        const bool manual = suceso.contains("manual") || suceso == "tecla siguiente";
+        const int cartas = suceso == "fin" ? 4 : 16;
+        if (!suceso.startsWith("reparto"))
+            m.Jugar(cartas, manual ? Qt::ShiftModifier : Qt::NoModifier);
+        const int otra = suceso.startsWith("reparto") ? 0 : m.NoPareja(1);
+        const auto enter = [&](int i) {
+            f.EnfocarFicha(int16_t(i));
+            Tecla(f.ImFicha[i], Qt::Key_Return);
+        };
+        if (suceso == "pareja" || suceso == "fallo" || suceso == "fallo manual" || suceso == "vuelta" ||
+            suceso == "tecla siguiente" || suceso == "carta en espera" || suceso == "misma carta")
+            enter(1);
+        if (suceso == "vuelta" || suceso == "tecla siguiente" || suceso == "carta en espera")
+            enter(otra);
+        if (suceso == "carta emparejada") {
+            enter(1);
+            enter(m.Pareja(1));
+        }
+        if (suceso == "fin") {
+            for (int i = 2; i <= 4; ++i)
+                if (!m.Encontrada(i) && m.Pareja(i) != 1) {
+                    enter(i);
+                    enter(m.Pareja(i));
+                }
+            enter(1);
+        }
+        if (suceso == "pausa" || suceso == "carta en pausa" || suceso == "reanudar")
+            f.ImMenu[1]->setFocus();
+        if (suceso == "carta en pausa" || suceso == "reanudar")
+            Tecla(f.ImMenu[1], Qt::Key_Return);
+        if (suceso == "detener")
+            f.ImMenu[2]->setFocus();
+
+        const QStringList oido = Oir(f, [&] {
+            if (suceso == "reparto" || suceso == "reparto manual")
+                Tecla(f.ImMenu[0], Qt::Key_Return, manual ? Qt::ShiftModifier : Qt::NoModifier);
+            else if (suceso == "primera" || suceso == "misma carta")
+                enter(1);
+            else if (suceso == "pareja" || suceso == "fin")
+                enter(m.Pareja(1));
+            else if (suceso == "fallo" || suceso == "fallo manual")
+                enter(otra);
+            else if (suceso == "vuelta") {
+                f.TmrVoltear_Timer();
+                f.TmrVoltear_Timer();
+            } else if (suceso == "tecla siguiente" || suceso == "siguiente sin pareja")
+                Tecla(QApplication::focusWidget(), Qt::Key_S);
+            else if (suceso == "pausa" || suceso == "detener")
+                Tecla(QApplication::focusWidget(), Qt::Key_Return);
+            else if (suceso == "reanudar")
+                Tecla(f.ImMenu[0], Qt::Key_Return);
+            else if (suceso == "carta en pausa" || suceso == "carta en espera")
+                f.ImFicha_Click(1);
+            else if (suceso == "carta emparejada")
+                enter(1);
+            else if (suceso == "numero en partida") {
+                f.LBNum->setFocus();
+                Tecla(f.LBNum, Qt::Key_Return);
+            } else if (suceso == "reloj en partida") {
+                f.LBTempo->setFocus();
+                Tecla(f.LBTempo, Qt::Key_Return);
+            }
+        });
+        for (QString& d : dicho)
+            d.replace(QStringLiteral("{1}"), FotoDicha(m, 1)).replace(QStringLiteral("{p}"), FotoDicha(m, otra));
+        QCOMPARE(oido, dicho);
+    }
+
+    // Keys that go where play is: N and Shift+N to the next and previous
+    // card still face down, round the board; M back to the board from any
+    // control; "siguiente" from the label goes back to the card.
+    void teclasDeMesa()
+    {
+        Mesa m;
+        VentanaDePrueba& f = *m;
+        Activar(f);
+        m.Jugar(16);
+        // Cards 1 and its pair found: N from card 1 skips the pair.
+        const int p = m.Pareja(1);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(p));
+        f.EnfocarFicha(1);
+        int esperada = 2 == p ? 3 : 2;
+        Tecla(f.ImFicha[1], Qt::Key_N);
+        QCOMPARE(int(f.FichaEnFoco()), esperada);
+        // Back round the board: Shift+N from the first face-down card goes to the last.
+        f.EnfocarFicha(int16_t(esperada));
+        Tecla(f.ImFicha[esperada], Qt::Key_N, Qt::ShiftModifier);
+        QCOMPARE(int(f.FichaEnFoco()), p == 16 ? 15 : 16);
+        // A found card passed over says only where it lies and that it is found.
+        f.EnfocarFicha(int16_t(p));
+        QCOMPARE(QAccessible::queryAccessibleInterface(f.ImFicha[p])->text(QAccessible::Name),
+                 QStringLiteral("fila %1, columna %2, emparejada").arg((p - 1) / 4 + 1).arg((p - 1) % 4 + 1));
+        // M from the clock: back to the card the board's stop holds.
+        f.LBTempo->setFocus();
+        Tecla(f.LBTempo, Qt::Key_M);
+        QCOMPARE(int(f.FichaEnFoco()), p);
+        // N from a control starts at that card itself, if it is face down.
+        f.EnfocarFicha(5);
+        f.ImMenu[1]->setFocus();
+        Tecla(f.ImMenu[1], Qt::Key_N);
+        QCOMPARE(int(f.FichaEnFoco()), 5 == p ? 6 : 5);
+        // With Ctrl the letters belong to someone else.
+        Tecla(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(int(f.FichaEnFoco()), 5 == p ? 6 : 5);
+        // Every card face down but none: said so, the focus stays.
+        m.Resolver();
+        f.ImMenu[2]->setFocus();
+        QCOMPARE(Oir(f, [&] { Tecla(f.ImMenu[2], Qt::Key_N); }), QStringList{"Ninguna boca abajo"});
+        QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("detener"));
+        // No board: M and N say so.
+        Tecla(f.ImMenu[2], Qt::Key_Return);
+        QCOMPARE(Oir(f, [&] { Tecla(QApplication::focusWidget(), Qt::Key_M); }), QStringList{"Sin cartas"});
+    }
+
+    // The hall of fame says where the keys are: row and page, the edges,
+    // Home and End, PageUp and PageDown; a count picked is confirmed back
+    // in the game.
+    void salonDiceDondeEsta()
+    {
+        Mesa m;
+        Activar(*m);
+        m->LBTempo->setFocus();
+        const auto descripcion = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+        const bool visto = ConModal<FormRecords>([&] { Tecla(m->LBTempo, Qt::Key_Return); }, [&](FormRecords& s) {
+            QTRY_COMPARE(s.FilaEnFoco(), int16_t(1));
+            const int filas = s.Filas();
+            QVERIFY(filas >= 2);
+            QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1, página 1 de 2").arg(filas));
+            QCOMPARE(descripcion(s.LBNum[2]), QStringLiteral("fila 2 de %1").arg(filas));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_Up); }), QStringList{"Primera fila"});
+            Tecla(s.LBNum[1], Qt::Key_End);
+            QCOMPARE(int(s.FilaEnFoco()), filas);
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[filas], Qt::Key_Down); }), QStringList{"Última fila"});
+            QCOMPARE(int(s.FilaEnFoco()), filas);
+            Tecla(s.LBNum[filas], Qt::Key_Home);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_PageUp); }), QStringList{"Primera página"});
+            // From the close icon too, the page turns and the keys land on its first row.
+            s.ImCerrar->setFocus();
+            Tecla(s.ImCerrar, Qt::Key_PageDown);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            QCOMPARE(s.LBNum[1]->Caption(), QStringLiteral("30"));
+            QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1, página 2 de 2").arg(s.Filas()));
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_PageDown); }), QStringList{"Última página"});
+            Tecla(s.LBNum[1], Qt::Key_PageUp);
+            QCOMPARE(s.LBNum[1]->Caption(), QStringLiteral("4"));
+            Tecla(s.LBNum[1], Qt::Key_Down);
+            Tecla(s.LBNum[2], Qt::Key_Down);
+            Tecla(s.LBNum[3], Qt::Key_Return);
+            QVERIFY(!s.isVisible());
+        });
+        QVERIFY(visto);
+        QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
+        QCOMPARE(AnuncioDe(m->LBTempo), QStringLiteral("Elegidas 8 cartas"));
+    }
+
+    // The about card's words, a picture, are there for a screen reader.
+    void acercaDeSeLee()
+    {
+        Mesa m;
+        Activar(*m);
+        QString leido;
+        const bool visto = ConModal<FormAcercade>([&] { m->ImAcercade_Click(); }, [&](FormAcercade& a) {
+            leido = QAccessible::queryAccessibleInterface(&a)->text(QAccessible::Description);
+        });
+        QVERIFY(visto);
+        QCOMPARE(leido, QStringLiteral("Tolvin Juegos. Equipo Tolvin. Juegos de escritorio para Linux. Hecho con C++ y "
+                                       "Qt. Tolvin. v2.0.0"));
     }
 };
 

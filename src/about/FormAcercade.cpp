@@ -12,6 +12,11 @@ QString TextoVersion()
     return QStringLiteral("v%1.%2.%3").arg(TOLVIN_VERSION_MAYOR).arg(TOLVIN_VERSION_MENOR).arg(TOLVIN_VERSION_REVISION);
 }
 
+QString TextoTarjeta()
+{
+    return QStringLiteral("Tolvin Juegos. Equipo Tolvin. Juegos de escritorio para Linux. Hecho con C++ y Qt. Tolvin");
+}
+
 FormAcercade::FormAcercade(const QCursor& mano, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::FramelessWindowHint)
     , tarjeta(CargarDibujo(QStringLiteral(":/acercade.png")))
@@ -38,6 +43,9 @@ void FormAcercade::Form_Load()
 {
     LBVer->setCaption(TextoVersion());
     LBVer->setAccessibleName(LBVer->Caption());
+    // The card's words are a picture; a screen reader reads them from here,
+    // in the order the eye reads the card.
+    setAccessibleDescription(TextoTarjeta() + QStringLiteral(". ") + TextoVersion());
 }
 
 void FormAcercade::Form_Click()

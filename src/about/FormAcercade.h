@@ -40,3 +40,5 @@ private:
 
 // "v2.0.0": the version the build was given, without leading zeros.
 QString TextoVersion();
+// The words the card's picture shows (tools/dibujos draws them), word for word.
+QString TextoTarjeta();

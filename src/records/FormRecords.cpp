@@ -247,9 +247,13 @@ void FormRecords::Form_Load()
     TB->setSelection(0, static_cast<int>(TB->text().size()));
     TB->setFocus();
     // Read with the box as it takes the focus, when the window opens.
-    const QString aviso = QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
-                              .arg(NumRecord)
-                              .arg(TiempoRecord);
+    // The end of the game, told first, has said the time already.
+    const QString aviso = AvisoPrevio.isEmpty()
+                              ? QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
+                                    .arg(NumRecord)
+                                    .arg(TiempoRecord)
+                              : QStringLiteral("Nuevo récord para %1 cartas. Escribe tu nombre y pulsa Intro.")
+                                    .arg(NumRecord);
     PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
     AvisoPrevio.clear();
     // From the moment the box shows, the record is kept in a pending file
@@ -300,6 +304,7 @@ void FormRecords::ColocarAviso()
 
 void FormRecords::MostrarRecords(int16_t d, int16_t n)
 {
+    const int filas = std::min<int>(n + 1, static_cast<int>(Records.size()) - d);
     for (int16_t i = 0; i <= n && d + i < static_cast<int>(Records.size()); ++i) {
         const TipoRecord& r = Records[d + i];
         const int16_t k = i + 1;
@@ -322,6 +327,12 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
             return NombreFilaRecord(LBNum[k]->Caption(), LBNom[k]->Caption(), LBTie[k]->Caption());
         };
         LBNum[k]->AccionAccesible = Accion::DobleClick;
+        // Where the row lies, after the entry; the page with the first row.
+        LBNum[k]->Descripcion = k == 1 ? QStringLiteral("fila 1 de %1, página %2 de %3")
+                                             .arg(filas)
+                                             .arg(vista.Pagina() + 1)
+                                             .arg(vista.Paginas())
+                                       : QStringLiteral("fila %1 de %2").arg(k).arg(filas);
         // The row is read once, by its first cell.
         LBNom[k]->OcultoAlLector = true;
         LBTie[k]->OcultoAlLector = true;
@@ -541,11 +552,34 @@ void FormRecords::keyPressEvent(QKeyEvent* e)
     case Qt::Key_Up:
         if (fila > 1)
             EnfocarFila(fila - 1);
+        else if (fila == 1)
+            Anunciar(focusWidget(), QStringLiteral("Primera fila"));
         return;
     case Qt::Key_Down:
         if (fila != 0 && fila < Filas())
             EnfocarFila(fila + 1);
+        else if (fila != 0)
+            Anunciar(focusWidget(), QStringLiteral("Última fila"));
         return;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (fila != 0)
+            EnfocarFila(e->key() == Qt::Key_Home ? 1 : Filas());
+        return;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int16_t flecha = e->key() == Qt::Key_PageDown ? 1 : 0;
+        if (vista.NombreAbierto())
+            return;
+        if (vista.FlechaVisible(flecha)) {
+            // The keys land on the new page's first row, wherever they were.
+            EnfocarFila(1);
+            ImFlechas_Click(flecha);
+        } else {
+            Anunciar(focusWidget() ? focusWidget() : this, flecha == 1 ? QStringLiteral("Última página") : QStringLiteral("Primera página"));
+        }
+        return;
+    }
     default:
         e->ignore();
     }

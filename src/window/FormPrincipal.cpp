@@ -119,9 +119,9 @@ void FormPrincipal::CrearControles()
     LBTempo = NuevaEtiqueta(FrScore, {2400, 120, 1575, 255}, QStringLiteral("00h 00m 00s 00"), true);
     LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
     LBTempo->setCursor(Mano);
-    // A screen reader hears the running clock once a second at most; the
-    // name it asks for is always the exact time shown.
-    LBTempo->AvisoMinimo = 1000;
+    // A screen reader on the clock hears it every ten seconds at most (the
+    // state key says it at once); the name it asks for is the exact time.
+    LBTempo->AvisoMinimo = 10000;
     LBTempo->setBackColor(Negro);
     LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
 

@@ -7,6 +7,7 @@
 #include "window/controles.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -108,6 +109,9 @@ private:
     void TB_KeyPress(int& codigo);
     // The hall of fame picks a count with a double click on a row.
     void ElegirNumero(int16_t n);
+    // A count picked there is said when it has closed.
+    int16_t numeroDelSalon = 0;
+    void ConfirmarNumeroDelSalon();
     int16_t FlechaPulsada = 0;
     void CambiarNumero(int16_t flecha);
 
@@ -175,9 +179,32 @@ private:
     QPointer<QWidget> focoAntesDePausa;
     Estado estadoPrevio = Estado::Detenido;
     void SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio);
-    // A short message for screen readers, on the focused control.
+    // A short message for screen readers, on the focused control. Inside a
+    // turn (one input handled) messages wait and go out together as it
+    // ends: one message per input, said once, in the order things happened.
     void Anunciar(const QString& texto);
-    bool vueltaAnunciada = false;
+    struct Turno {
+        explicit Turno(FormPrincipal& f);
+        ~Turno();
+        Turno(const Turno&) = delete;
+        Turno& operator=(const Turno&) = delete;
+        FormPrincipal& form;
+    };
+    int turnos = 0;
+    QPointer<QWidget> focoAlEmpezar;
+    QStringList pendientes;
+    // The messages of the turn so far, taken out of it.
+    QString TomarPendientes();
+    void DecirPendientes();
+    // Why a press on card i does nothing, in a word or two; empty when it acts.
+    QString PorQueIgnorada(int16_t i) const;
+    // The state key's sentence.
+    QString EstadoHablado() const;
+    // The keys a blind player moves and plays with; false for any other key.
+    bool TeclaDeJuego(QKeyEvent* e);
+    // The next (adelante) or previous face-down card from the board's stop,
+    // round the board; 0 when none lies face down.
+    int16_t BocaAbajoDesde(int16_t desde, bool adelante) const;
     AnilloFoco* anillo = nullptr;
 
     CajaTexto* editor = nullptr;

@@ -5,10 +5,51 @@
 
 #include <cstdint>
 
-// "Carta 7, boca abajo" for the back (photo 0); otherwise "descubierta" or
-// "emparejada" and the photo's description ("Carta 7, descubierta: faro en
-// un puerto"), or its number when the catalogue has no description.
-QString NombreCarta(int16_t indice, int16_t foto, bool emparejada, const QString& descripcion);
+// Where a card lies, "fila 2, columna 3", then what shows: nothing more
+// for the back (photo 0), "emparejada" for a found card, otherwise the
+// photo's description ("fila 2, columna 3, faro en un puerto") or its number
+// when the catalogue has none. A player moving over the board hears mostly
+// backs and found cards, so those stay the shortest.
+QString NombreCarta(int16_t fila, int16_t columna, int16_t foto, bool emparejada, const QString& descripcion);
+// What a face-up card shows, as NombreCarta says it.
+QString CaraHablada(int16_t foto, const QString& descripcion);
+
+// Row and column (from 1) of card i of a deal of n cards laid row by row.
+struct Lugar {
+    int16_t fila = 0;
+    int16_t columna = 0;
+    bool operator==(const Lugar&) const = default;
+};
+Lugar LugarDeCarta(int16_t n, int16_t i);
+
+// The shape of a deal, said once as it is laid out: "16 cartas, 4 filas de
+// 4"; a short last row is named after the others, "8 cartas, 3 filas de 3,
+// la última de 2".
+QString FormaDelReparto(int16_t n);
+
+// A time as a player says it, "1 minuto 5 segundos"; with hundredths, as a
+// record is read, "1 minuto 5,42 segundos".
+QString TiempoHablado(int64_t centesimas, bool conCentesimas = false);
+
+// What the state key says: the time, Vistas, the pairs found and left, and
+// whether the game is paused or turns back by hand.
+struct Situacion {
+    int estado = 0; // an Estado of the game, as its number
+    int64_t centesimas = 0;
+    int16_t vistas = 0;
+    int16_t parejas = 0;
+    int16_t cartas = 0;        // on the board
+    int16_t numeroElegido = 0; // the count Play would deal
+    bool manual = false;
+    bool siguiente = false; // a failed pair waits for "siguiente"
+};
+QString FraseEstado(const Situacion& s);
+
+// The keys a blind player plays with, named in descriptions and messages.
+inline constexpr char TeclaEstado = 'T';
+inline constexpr char TeclaSiguiente = 'S';
+inline constexpr char TeclaBocaAbajo = 'N';
+inline constexpr char TeclaMesa = 'M';
 
 // "Vistas = 3" reads "Vistas: 3".
 QString NombreVistas(const QString& caption);

@@ -45,6 +45,8 @@ public:
             return control->Nombre();
         if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
             return AnuncioDe(widget());
+        if (t == QAccessible::Description && !control->Descripcion.isEmpty())
+            return control->Descripcion;
         const QString texto = QAccessibleWidget::text(t);
         // The menu icons' tooltips are their names; saying them twice helps nobody.
         if (t == QAccessible::Description && texto == control->Nombre())
@@ -434,12 +436,12 @@ void AvisarTexto(QWidget* control, const QString& propiedad, const QString& text
     EnviarEventoAtspi(control, QStringLiteral("PropertyChange"), propiedad, 0, texto);
 }
 
-void Anunciar(QWidget* foco, const QString& texto)
+namespace {
+
+// A message is said once: the control it rode on reads as before once the
+// focus leaves it.
+void OlvidarAlSalir()
 {
-    if (!foco)
-        return;
-    // A message is said once: the control it rode on reads as before once
-    // the focus leaves it.
     static const bool olvidar = [] {
         QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* antes, QWidget*) {
             if (antes)
@@ -448,16 +450,34 @@ void Anunciar(QWidget* foco, const QString& texto)
         return true;
     }();
     Q_UNUSED(olvidar);
+}
+
+} // namespace
+
+void Anunciar(QWidget* foco, const QString& texto)
+{
+    if (!foco)
+        return;
+    // The change carries its text, and that is what a reader speaks. The
+    // description holds the message only while the change is sent: a reader
+    // still busy with the focus that just came here would otherwise read it
+    // with the control as well, and say it twice. A message that waited to
+    // be read with the control is old news by now, and goes with it.
     foco->setProperty(PropiedadAnuncio, texto);
+    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+    // Then Qt's own notice, which carries no text: a reader that keeps what
+    // the text notice told asks the control again.
     QAccessibleEvent e(foco, QAccessible::DescriptionChanged);
     EnviarAvisoAccesible(&e);
-    AvisarTexto(foco, QStringLiteral("accessible-description"), texto);
+    foco->setProperty(PropiedadAnuncio, QVariant());
 }
 
 void PrepararAnuncio(QWidget* control, const QString& texto)
 {
-    if (control)
-        control->setProperty(PropiedadAnuncio, texto);
+    if (!control)
+        return;
+    OlvidarAlSalir();
+    control->setProperty(PropiedadAnuncio, texto);
 }
 
 QString AnuncioDe(const QWidget* control)

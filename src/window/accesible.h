@@ -22,9 +22,10 @@ void AvisarVisibilidad(QWidget* control, bool visible);
 // cannot speak; this sends them as readers expect them.
 void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto);
 
-// A short spoken message: set as the description of the focused control and
-// announced as a change of it, which a screen reader reads out for the
-// object in focus (Qt has no call of its own for an announcement).
+// A short spoken message: announced as a change of the focused control's
+// description, with the text, which a screen reader reads out for the
+// object in focus (Qt has no call of its own for an announcement). The
+// description reads the message only while the change is sent.
 void Anunciar(QWidget* foco, const QString& texto);
 // The same message, read as part of the control when it next takes the
 // focus: for a control that gets the focus in a window still opening, whose

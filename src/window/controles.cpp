@@ -93,7 +93,7 @@ void ControlAccesible::AvisarNombre()
     // same name twice (a card's picture and frame change together) is sent
     // once.
     const QString nombre = Nombre();
-    if (EnviarAvisoAccesible == &QAccessible::updateAccessibility && nombre != ultimoNombre)
+    if (EnviarAvisoAccesible == &QAccessible::updateAccessibility && nombre != ultimoNombre && NombresCallados == 0)
         AvisarTexto(Widget(), QStringLiteral("accessible-name"), nombre);
     ultimoNombre = nombre;
 }

@@ -96,6 +96,9 @@ public:
     // is named by its tooltip and a label by its caption.
     std::function<QString()> NombreAccesible;
     Accion AccionAccesible = Accion::Ninguna;
+    // What a reader says after the name; without it a control's tooltip,
+    // which names only the mouse.
+    QString Descripcion;
 
     QString Nombre() const;
     // Left out of what a screen reader walks through: a cell whose text
@@ -116,6 +119,10 @@ public:
     // Tells screen readers to read the name again; call it when something
     // the name depends on changed outside the control.
     void AvisarNombre();
+    // While positive, changed names are not sent as text: whoever set it
+    // says in one message of its own what changed. Readers still learn that
+    // the name changed, so none keeps a stale one.
+    static inline int NombresCallados = 0;
 
 private:
     QElapsedTimer ultimoAviso;

@@ -3,6 +3,7 @@
 #include "about/FormAcercade.h"
 #include "records/FormRecords.h"
 #include "window/FormPrincipal.h"
+#include "window/accesibilidad.h"
 #include "window/accesible.h"
 #include "window/reloj.h"
 
@@ -10,6 +11,7 @@
 #include <QWindow>
 
 #include <map>
+#include <utility>
 
 std::vector<int16_t> GruposDeFotos(const FormFotos& fotos)
 {
@@ -31,29 +33,107 @@ void FormPrincipal::Form_Load()
     Sincronizar();
 }
 
+FormPrincipal::Turno::Turno(FormPrincipal& f)
+    : form(f)
+{
+    if (form.turnos++ == 0) {
+        form.focoAlEmpezar = form.focusWidget();
+        ++ControlAccesible::NombresCallados;
+    }
+}
+
+FormPrincipal::Turno::~Turno()
+{
+    if (--form.turnos == 0) {
+        --ControlAccesible::NombresCallados;
+        form.DecirPendientes();
+    }
+}
+
+QString FormPrincipal::TomarPendientes()
+{
+    const QString texto = pendientes.join(QStringLiteral(". "));
+    pendientes.clear();
+    return texto;
+}
+
+void FormPrincipal::DecirPendientes()
+{
+    if (pendientes.isEmpty())
+        return;
+    QWidget* foco = focusWidget() ? focusWidget() : this;
+    // A control that has just taken the focus is read with its message; told
+    // as a change as well, the message would be heard twice.
+    if (foco != focoAlEmpezar)
+        PrepararAnuncio(foco, TomarPendientes());
+    else
+        ::Anunciar(foco, TomarPendientes());
+}
+
+QString FormPrincipal::PorQueIgnorada(int16_t i) const
+{
+    if (juego.Detenido() || i < 1 || i > juego.NumFichas())
+        return {};
+    if (juego.Pausado())
+        return QStringLiteral("En pausa");
+    if (juego.VolteoArmado())
+        return QStringLiteral("Espera");
+    if (juego.CartaEn(i).cara == Cara::Encontrada)
+        return QStringLiteral("Ya emparejada");
+    if (i == juego.FichaAnterior() && juego.CartaEn(i).cara == Cara::Arriba)
+        return QStringLiteral("Ya descubierta");
+    return {};
+}
+
 void FormPrincipal::ImFicha_Click(int16_t i)
 {
+    const Turno turno(*this);
+    if (const QString porQue = PorQueIgnorada(i); !porQue.isEmpty())
+        Anunciar(porQue);
     juego.ClicFicha(i);
 }
 
 void FormPrincipal::TmrVoltear_Timer()
 {
+    const Turno turno(*this);
     juego.TicVoltear();
 }
 
 void FormPrincipal::LBVoltear_Click()
 {
+    const Turno turno(*this);
+    const bool desdeSiguiente = LBVoltear->hasFocus();
     juego.PulsarSiguiente();
+    // Pressed from its own label, which now hides: back to the card the
+    // player left for it.
+    if (desdeSiguiente && NumFichas() > 0)
+        EnfocarFicha(fichaFoco);
 }
 
 void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
 {
+    const Turno turno(*this);
     juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+    // The mode is chosen after the deal or the resume it comes with.
+    if (index == 0 && juego.VolteoManual())
+        Anunciar(QStringLiteral("Vuelta manual"));
 }
 
 void FormPrincipal::ElegirNumero(int16_t n)
 {
     juego.ElegirNumero(n);
+    // Picked in the hall of fame, which closes now: said once the keys are
+    // back in the game.
+    if (salon && salon->isVisible())
+        numeroDelSalon = n;
+}
+
+void FormPrincipal::ConfirmarNumeroDelSalon()
+{
+    if (numeroDelSalon == 0)
+        return;
+    PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Elegidas %1 cartas").arg(numeroDelSalon));
+    numeroDelSalon = 0;
 }
 
 void FormPrincipal::ImCerrar_Click()
@@ -149,15 +229,18 @@ void FormPrincipal::Sincronizar()
 
 void FormPrincipal::Anunciar(const QString& texto)
 {
-    ::Anunciar(focusWidget() ? focusWidget() : this, texto);
+    if (turnos == 0) {
+        ::Anunciar(focusWidget() ? focusWidget() : this, texto);
+        return;
+    }
+    // Both cards of a pair turn back in one message.
+    if (!pendientes.contains(texto))
+        pendientes.append(texto);
 }
 
 void FormPrincipal::Mostrar(const Evento& e)
 {
     using T = Evento::Tipo;
-    // Both cards of a pair go back in one message.
-    if (e.tipo != T::CartaVuelta)
-        vueltaAnunciada = false;
     switch (e.tipo) {
     case T::Repartidas:
         Repartir(e.a);
@@ -168,18 +251,20 @@ void FormPrincipal::Mostrar(const Evento& e)
     case T::CartaLevantada:
         Shficha[e.a]->setBackColor(AzulClaro);
         PintarFicha(e.a, juego.CartaEn(e.a).foto);
+        // The player knows where the card lies: the photo is the news.
+        Anunciar(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
         break;
     case T::ParejaEncontrada:
         Shficha[e.a]->setBackColor(RojoClaro);
         Shficha[e.b]->setBackColor(RojoClaro);
+        // The photo was heard with the first card: the pair is the news.
+        pendientes.removeAll(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
         Anunciar(QStringLiteral("Pareja encontrada"));
         break;
     case T::CartaVuelta:
         Shficha[e.a]->setBackColor(Blanco);
         PintarFicha(e.a, 0);
-        if (!vueltaAnunciada)
-            Anunciar(QStringLiteral("Las cartas vuelven boca abajo"));
-        vueltaAnunciada = true;
+        Anunciar(QStringLiteral("Boca abajo"));
         break;
     case T::VistasCambiadas:
         LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(e.a));
@@ -192,6 +277,10 @@ void FormPrincipal::Mostrar(const Evento& e)
             Anunciar(QStringLiteral("Número de cartas: %1").arg(e.a));
         break;
     case T::ParejaEnEspera:
+        Sincronizar();
+        if (juego.SiguienteVisible())
+            Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
+        break;
     case T::EsperaTerminada:
         Sincronizar();
         break;
@@ -206,21 +295,26 @@ void FormPrincipal::Mostrar(const Evento& e)
     case T::Terminada:
         Sincronizar();
         LBTempo->setCaption(TextoReloj(e.centesimas));
-        const QString fin = QStringLiteral("Fin de la partida: %1, %2").arg(LBTempo->Caption(), LBVistas->Caption());
-        const bool record = EsNuevoRecord();
-        if (!record)
+        const QString fin =
+            QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(e.centesimas, true)).arg(juego.Vistas());
+        if (!EsNuevoRecord()) {
             Anunciar(fin);
-        if (record) {
+        } else {
+            pendientes.append(fin);
             FormRecords& salon = Salon();
-            // The hall of fame opens at once: the end is told with its prompt.
-            salon.AvisoPrevio = fin;
+            // The hall of fame opens at once: the end is told with its
+            // prompt, and names are said there as they change.
+            salon.AvisoPrevio = TomarPendientes();
+            const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
             salon.TiempoRecord = TextoReloj(e.centesimas);
             salon.Mostrar();
+            ControlAccesible::NombresCallados = callados;
             // Back from the hall of fame, the game's one control left.
             if (ImMenu[2]->isVisible())
                 ImMenu[2]->setFocus(Qt::OtherFocusReason);
+            ConfirmarNumeroDelSalon();
         }
         break;
     }
@@ -233,6 +327,7 @@ void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
     if (ahora == Estado::Pausado) {
         focoAntesDePausa = focoPrevio;
         ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        Anunciar(QStringLiteral("Pausado"));
     } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
         // Play resuming a pause: back where the player was.
         QWidget* volver = focoAntesDePausa;
@@ -240,17 +335,20 @@ void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
             volver->setFocus(Qt::OtherFocusReason);
         else
             EnfocarFicha(fichaFoco);
+        Anunciar(QStringLiteral("Reanudada"));
     } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
         // A new deal: the first card, or on with the focus if nothing was
-        // laid out.
+        // laid out. Its shape is said once, with the first card.
         if (NumFichas() > 0)
             EnfocarFicha(1);
         else if (!focusWidget() || !focusWidget()->isVisible())
             EnfocarSiguiente(focusWidget(), true);
+        Anunciar(FormaDelReparto(NumFichas()));
     } else if (ahora == Estado::Terminado) {
         ImMenu[2]->setFocus(Qt::OtherFocusReason);
     } else if (ahora == Estado::Detenido) {
         ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        Anunciar(QStringLiteral("Partida detenida"));
     }
 }
 

@@ -76,8 +76,12 @@ void FormPrincipal::LBTempo_Click()
 {
     FormRecords& ventana = Salon();
     ventana.EsRecord = false;
-    if (juego.Detenido() && !juego.Pausado())
+    if (juego.Detenido() && !juego.Pausado()) {
         ventana.Mostrar();
+        ConfirmarNumeroDelSalon();
+    } else {
+        Anunciar(QStringLiteral("Partida en curso"));
+    }
 }
 
 void FormPrincipal::closeEvent(QCloseEvent* e)

@@ -3,6 +3,7 @@
 
 #include "game/numeros.h"
 #include "window/FormPrincipal.h"
+#include "window/accesible.h"
 
 #include <algorithm>
 
@@ -83,14 +84,22 @@ void FormPrincipal::CambiarNumero(int16_t flecha)
 
 void FormPrincipal::LBNum_DblClick()
 {
-    if (!juego.Detenido())
+    if (!juego.Detenido()) {
+        Anunciar(QStringLiteral("Partida en curso"));
         return;
+    }
     TB()->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB()->Width(), TB()->Height());
     TB()->clear();
     // The model hides the icons and arrows while the editor is open.
     if (TB()->isHidden()) {
         juego.AbrirEditor();
         TB()->show();
+        // However it opens, the box takes the keys and shows its caret: a
+        // mouse player types straight in, and Escape is always in reach.
+        PrepararAnuncio(TB(), QStringLiteral("Escribe un número par de 4 a %1 y pulsa Intro; Escape lo deja en %2")
+                                  .arg(NumFotos)
+                                  .arg(juego.NumeroCartas()));
+        TB()->setFocus(Qt::OtherFocusReason);
     } else {
         juego.CerrarEditor();
         // The keys go back to the count the editor stood over; Space
@@ -103,6 +112,13 @@ void FormPrincipal::LBNum_DblClick()
 
 void FormPrincipal::TB_KeyPress(int& codigo)
 {
+    // Escape closes the box and keeps the count it had: nobody is shut in
+    // by a box opened by mistake.
+    if (codigo == 27) {
+        codigo = 0;
+        LBNum_DblClick();
+        return;
+    }
     const TeclaEditor t = FiltrarTeclaEditor(TB()->text(), codigo, NumFotos);
     if (t.aceptado) {
         juego.ElegirNumero(*t.aceptado);

@@ -1,8 +1,10 @@
 // FormPrincipal: the keyboard. Holding Space lights up the cards still in
 // play; Tab walks the controls that show, the arrows walk the board, Enter
-// does what a click on the focused control does.
+// does what a click on the focused control does; T, N, M and S say the state
+// and move where play is.
 #include "game/reparto.h"
 #include "window/FormPrincipal.h"
+#include "window/accesibilidad.h"
 
 #include <QKeyEvent>
 
@@ -98,9 +100,6 @@ void FormPrincipal::PulsarConTecla(QWidget* control, Qt::KeyboardModifiers tecla
         return;
     if (control == LBNum) {
         LBNum_DblClick();
-        // Opened from the keyboard, the editor takes the keys at once.
-        if (editor && editor->isVisible())
-            editor->setFocus(Qt::OtherFocusReason);
     } else if (control == LBTempo) {
         LBTempo_Click();
     } else if (control == LBVoltear) {
@@ -143,8 +142,89 @@ bool FormPrincipal::MoverEnMesa(int tecla)
     return true;
 }
 
+QString FormPrincipal::EstadoHablado() const
+{
+    Situacion s;
+    s.estado = static_cast<int>(juego.EstadoActual());
+    s.centesimas = juego.CentesimasJugadas();
+    s.vistas = juego.Vistas();
+    s.parejas = juego.Parejas();
+    s.cartas = juego.NumFichas();
+    s.numeroElegido = juego.NumeroCartas();
+    s.manual = juego.VolteoManual();
+    s.siguiente = juego.SiguienteVisible();
+    return FraseEstado(s);
+}
+
+int16_t FormPrincipal::BocaAbajoDesde(int16_t desde, bool adelante) const
+{
+    const int n = NumFichas();
+    if (n == 0 || juego.NumFichas() != n)
+        return 0;
+    for (int paso = 1; paso <= n; ++paso) {
+        const int k = ((desde - 1 + (adelante ? paso : -paso)) % n + n) % n + 1;
+        if (juego.CartaEn(static_cast<int16_t>(k)).cara == Cara::Abajo)
+            return static_cast<int16_t>(k);
+    }
+    return 0;
+}
+
+bool FormPrincipal::TeclaDeJuego(QKeyEvent* e)
+{
+    // Plain letters, and Shift for the way back: with Ctrl or Alt the key
+    // belongs to someone else (the desktop, the screen reader).
+    if (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    const bool atras = e->modifiers() & Qt::ShiftModifier;
+    const Turno turno(*this);
+    switch (e->key()) {
+    case TeclaEstado:
+        if (atras)
+            return false;
+        // Said even when it reads as the last time: the player asked.
+        Anunciar(EstadoHablado());
+        return true;
+    case TeclaBocaAbajo: {
+        if (NumFichas() == 0) {
+            Anunciar(QStringLiteral("Sin cartas"));
+            return true;
+        }
+        // Off the board, the card the board's stop holds is the first candidate.
+        int16_t desde = FichaEnFoco();
+        if (desde == 0)
+            desde = static_cast<int16_t>(std::clamp<int16_t>(fichaFoco, 1, NumFichas()) + (atras ? 1 : -1));
+        const int16_t k = BocaAbajoDesde(desde, !atras);
+        if (k == 0)
+            Anunciar(QStringLiteral("Ninguna boca abajo"));
+        else
+            EnfocarFicha(k);
+        return true;
+    }
+    case TeclaMesa:
+        if (atras)
+            return false;
+        if (NumFichas() == 0)
+            Anunciar(QStringLiteral("Sin cartas"));
+        else
+            EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, NumFichas()));
+        return true;
+    case TeclaSiguiente:
+        if (atras)
+            return false;
+        if (juego.SiguienteVisible())
+            LBVoltear_Click();
+        else
+            Anunciar(QStringLiteral("Nada que voltear"));
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FormPrincipal::keyPressEvent(QKeyEvent* e)
 {
+    if (!e->isAutoRepeat() && TeclaDeJuego(e))
+        return;
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

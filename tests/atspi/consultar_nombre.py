@@ -79,13 +79,21 @@ for cuenta in range(14, 2, -2):
 pulsar(control("Jugar"))
 
 
+def sitio(k):
+    """Where card k of a 2 x 2 deal lies, as its name begins."""
+    return "fila %d, columna %d" % ((k - 1) // 2 + 1, (k - 1) % 2 + 1)
+
+
 def carta(k):
-    return esperar(lambda: buscar(lambda o: nombre(o).startswith("Carta %d," % k)), "card %d" % k)
+    return esperar(lambda: buscar(lambda o: nombre(o) == sitio(k) or nombre(o).startswith(sitio(k) + ",")),
+                   "card %d" % k)
 
 
 def cara(k):
-    n = esperar(lambda: (lambda s: s if ": " in s else None)(nombre(carta(k))), "card %d face up" % k)
-    return n.split(": ", 1)[1]
+    """The photo a card shows once turned, or "emparejada" for the second
+    card of a pair, which names no photo."""
+    n = esperar(lambda: (lambda s: s if s != sitio(k) else None)(nombre(carta(k))), "card %d face up" % k)
+    return n[len(sitio(k)) + 2:]
 
 
 caras = {}
@@ -106,12 +114,13 @@ while len(halladas) < 4:
             b = next(k for k in pendientes if k != a and k not in caras)
     pulsar(carta(b))
     caras[b] = cara(b)
-    if caras[a] == caras[b]:
+    if caras[b] == "emparejada" or caras[a] == caras[b]:
+        caras[b] = caras[a]
         halladas |= {a, b}
-        esperar(lambda: "emparejada" in nombre(carta(b)), "the pair matched")
+        esperar(lambda: nombre(carta(b)).endswith(", emparejada"), "the pair matched")
     else:
         # The failed pair turns back by itself after two ticks.
-        esperar(lambda: all("boca abajo" in nombre(carta(k)) for k in (a, b)), "the pair face down")
+        esperar(lambda: all(nombre(carta(k)) == sitio(k) for k in (a, b)), "the pair face down")
 
 # The first game of four cards is a record: the name box proposes "Anónimo".
 caja = esperar(lambda: buscar(lambda o: nombre(o) == "Nombre"

@@ -1,5 +1,7 @@
-"""A game of four cards with keys alone (xdotool key, no pointer), checking
-what Orca speaks at each step from its debug log."""
+"""A game of six cards with keys alone (xdotool key, no pointer), checking
+what Orca speaks at each step from its debug log: rows and columns, the
+deal's shape, the state key, a manual turn with "siguiente", the pause,
+the end and the hall of fame."""
 import re
 import subprocess
 import sys
@@ -53,101 +55,173 @@ def comprobar(condicion, mensaje):
 
 
 def hay(dicho, texto):
-    return any(texto in d for d in dicho)
+    """Whether a spoken line holds the text, or one of texts split by |."""
+    return any(t in d for d in dicho for t in texto.split("|"))
 
 
 # The keys start on "Jugar".
 dicho = teclas("Tab", esperar="Más cartas")
-teclas("shift+Tab", esperar="Jugar")
-# Four cards: "Menos cartas" from 16 six times, then Play.
+dicho = teclas("shift+Tab", esperar="Teclas")
+comprobar(hay(dicho, "Teclas: T estado, N carta boca abajo, M mesa, S siguiente"), "Play names the keys of play")
+# Six cards: "Menos cartas" from 16 five times, then Play with Shift, the
+# manual turn-back: the deal says its shape and the mode once.
 teclas("Tab", "Tab", esperar="Menos cartas")
-for _ in range(6):
+for _ in range(5):
     teclas("Return")
-dicho = teclas("Tab", esperar="Número de cartas: 4")
-comprobar(hay(dicho, "Número de cartas: 4"), "the count reads 4")
-dicho = teclas("shift+Tab", "shift+Tab", "shift+Tab", "Return", esperar="Carta 1")
-comprobar(hay(dicho, "Carta 1, boca abajo"), "Play puts the keys on card 1")
+dicho = teclas("Tab", esperar="Número de cartas: 6")
+comprobar(hay(dicho, "Número de cartas: 6"), "the count reads 6")
+teclas("shift+Tab", "shift+Tab", "shift+Tab", esperar="Jugar")
 
-# On a 2 x 2 board: Home is card 1, Right card 2, Down card 3 or 4.
-camino = {1: ["Home"], 2: ["Home", "Right"], 3: ["Home", "Down"], 4: ["End"]}
+
+def repartir():
+    dicho = teclas("shift+Return", esperar="Vuelta manual")
+    comprobar(hay(dicho, "fila 1, columna 1"), "Play puts the keys on the card of row 1, column 1")
+    comprobar(hay(dicho, "6 cartas, 2 filas de 3"), "the deal says its shape")
+    comprobar(hay(dicho, "Vuelta manual"), "the deal says the manual turn-back")
+    comprobar(sum(d.count("2 filas de 3") for d in dicho) == 1, "the shape is said once")
+
+
+repartir()
+dicho = teclas("t", esperar="Vistas")
+comprobar(hay(dicho, "0 segundos. Vistas 0. 0 parejas, faltan 3. Vuelta manual."), "the state key's sentence")
+
+# On a 2 x 3 board, from card 1: the keys to each card, and where it lies.
+camino = {1: ["Home"], 2: ["Home", "Right"], 3: ["Home", "Right", "Right"], 4: ["Home", "Down"],
+          5: ["Home", "Down", "Right"], 6: ["End"]}
+sitio = {k: "fila %d, columna %d" % ((k - 1) // 3 + 1, (k - 1) % 3 + 1) for k in camino}
 fotos = {}
+encontradas = set()
 enfocada = [1]
 
 
-def volver(k):
-    # As a player would, Enter only once the card is heard: a busy Orca skips
-    # a focus that another has already followed, and after the last card the
-    # hall of fame takes the focus at once.
+def ir(k):
     if enfocada[0] != k:
-        teclas(*camino[k], esperar="Carta %d, " % k)
+        dicho = teclas(*camino[k], esperar=sitio[k])
+        comprobar(hay(dicho, sitio[k]), "card %d is heard at %s" % (k, sitio[k]))
         enfocada[0] = k
-    dicho = teclas("Return", esperar="Carta %d, " % k + "descubierta")
-    for d in dicho:
-        m = re.search(r"Carta %d, descubierta: (.+?)( push button\.?)?$" % k, d)
-        if m:
-            fotos[k] = m.group(1)
-    comprobar(k in fotos, "card %d's photo is spoken as it turns" % k)
-    return dicho
+
+
+def volver(k):
+    """Turns card k with Enter; what Orca said."""
+    ir(k)
+    desde = lineas()
+    teclas("Return")
+    return esperar(desde, "", espera=2.0)
 
 
 def esperar(desde, texto, espera=8.0):
     """What Orca spoke from line `desde` on, once a spoken line contains
-    `texto` or the bounded wait is over."""
+    `texto` (any line, for "") or the bounded wait is over."""
     limite = time.monotonic() + espera
     while True:
-        dicho = hablado_desde(desde)
-        if hay(dicho, texto) or time.monotonic() > limite:
+        dicho = [d for d in hablado_desde(desde) if d.lower() != "return"]
+        if (dicho and hay(dicho, texto)) or time.monotonic() > limite:
+            print("  ->", dicho, flush=True)
             return dicho
         time.sleep(0.1)
 
 
-def turno(a, b):
-    volver(a)
+def cara_de(dicho):
+    """The photo in what a turned card said: its message without what
+    follows it (a failed pair's hint)."""
+    for d in dicho:
+        if not d.startswith("fila") and not d.startswith("Pareja") and not d.startswith("Boca"):
+            return d.split(". Pulsa siguiente")[0]
+    return None
+
+
+def primera(k):
+    dicho = volver(k)
+    cara = cara_de(dicho)
+    comprobar(cara is not None, "card %d's photo is spoken as it turns" % k)
+    fotos[k] = cara
+    return cara
+
+
+fallo_oido = False
+while not fallo_oido and len(encontradas) < 6:
+    a = min(k for k in camino if k not in encontradas and k not in fotos)
+    primera(a)
+    b = next((k for k in camino if k != a and k not in encontradas and fotos.get(k) == fotos[a]), None)
+    if b is None:
+        b = min(k for k in camino if k != a and k not in encontradas and k not in fotos)
+    desde = lineas()
+    dicho = volver(b)
+    dicho = esperar(desde, "Pareja encontrada" if fotos.get(b) == fotos[a] else "Pulsa siguiente", espera=4)
+    if hay(dicho, "Pareja encontrada"):
+        fotos[b] = fotos[a]
+        encontradas.update((a, b))
+        continue
+    fotos[b] = cara_de(dicho)
+    comprobar(any(d.endswith("Pulsa siguiente, tecla S") for d in dicho),
+              "a failed pair in manual mode says how to turn it back")
+    fallo_oido = True
+    dicho = teclas("s", esperar="Boca abajo")
+    comprobar(hay(dicho, "Boca abajo"), "S turns the pair back from the board")
+if not fallo_oido:
+    print("no failed pair in this deal: no manual turn was heard", flush=True)
+    fallos.append("the deal gave no failed pair (one game in fifteen); run again")
+
+# Pause from the board: "Pausado" once, the state key says so; Play resumes.
+dicho = teclas("Tab", esperar="Pausar")
+dicho = teclas("Return", esperar="Pausado")
+comprobar(hay(dicho, "Pausado"), "a pause says \"Pausado\"")
+comprobar(sum(d.count("Pausado") for d in dicho) == 1, "\"Pausado\" is said once")
+dicho = teclas("t", esperar="En pausa")
+comprobar(hay(dicho, "En pausa."), "the state key says the game is paused")
+dicho = teclas("shift+Return", esperar="Reanudada")
+comprobar(hay(dicho, "Reanudada"), "Play says the game goes on")
+enfocada[0] = 0
+teclas("m", esperar="fila")
+
+# The rest with perfect memory; the last pair ends the game.
+desde_fin = lineas()
+while len(encontradas) < 6:
+    pares = [(a, b) for a in fotos for b in fotos if a < b and fotos[a] == fotos[b]
+             and a not in encontradas and b not in encontradas]
+    if pares:
+        a, b = pares[0]
+        volver(a)
+    else:
+        a = min(k for k in camino if k not in encontradas and k not in fotos)
+        primera(a)
+        b = next((k for k in camino if k != a and k not in encontradas and fotos.get(k) == fotos[a]), None)
+        if b is None:
+            b = min(k for k in camino if k != a and k not in encontradas and k not in fotos)
     desde = lineas()
     volver(b)
-    if fotos.get(a) and fotos.get(a) == fotos.get(b):
-        # Orca says the pair after the card's new name; on a busy machine
-        # that can be well after the card turned.
-        dicho = esperar(desde, "Pareja encontrada")
-        comprobar(hay(dicho, "Pareja encontrada"), "a pair is announced")
-        return True
-    # Two ticks of the turn-back timer.
-    dicho = teclas(esperar="Las cartas vuelven boca abajo", espera=6)
-    comprobar(hay(dicho, "Las cartas vuelven boca abajo"), "the turn-back is announced")
-    return False
-
-
-if turno(1, 2):
-    resto = (3, 4)
-elif turno(1, 3):
-    resto = (2, 4)
-else:
-    turno(1, 4)
-    resto = (2, 3)
-desde = lineas()
-volver(resto[0])
-volver(resto[1])
-dicho = esperar(desde, "Escribe tu nombre")
+    dicho = esperar(desde, "Pareja encontrada|siguiente", espera=4)
+    if hay(dicho, "Pareja encontrada") or len(encontradas) == 4:
+        fotos[b] = fotos[a]
+        encontradas.update((a, b))
+    else:
+        fotos[b] = cara_de(dicho)
+        teclas("s", esperar="Boca abajo")
+dicho = esperar(desde_fin, "Escribe tu nombre")
 print("end ->", dicho, flush=True)
-comprobar(any(re.search(r"Fin de la partida: \d\dh \d\dm \d\ds \d\d, Vistas = \d", d) for d in dicho),
+comprobar(any(re.search(r"Fin de la partida: [0-9 a-z]*\d+,\d\d segundos, Vistas \d", d) for d in dicho),
           "the end is announced with the time and Vistas")
-comprobar(any(re.search(r"Nuevo récord para 4 cartas: \d\dh \d\dm \d\ds \d\d\. Escribe tu nombre y pulsa Intro\.", d)
-              for d in dicho), "the record's prompt is spoken")
+comprobar(hay(dicho, "Nuevo récord para 6 cartas. Escribe tu nombre y pulsa Intro."), "the record's prompt is spoken")
+comprobar(sum(d.count("Fin de la partida") for d in dicho) == 1, "the end is said once")
 
 # The name typed and stored; the row is read once; Escape closes.
 subprocess.run(["xdotool", "type", "--delay", "80", "Ana"], check=True)
-dicho = teclas("Return", esperar="4 cartas, Ana")
-comprobar(hay(dicho, "4 cartas, Ana, "), "the stored row is read")
+dicho = teclas("Return", esperar="6 cartas, Ana")
+comprobar(hay(dicho, "6 cartas, Ana, "), "the stored row is read")
 dicho = teclas("Escape", esperar="Detener Juego")
 comprobar(hay(dicho, "Detener Juego"), "back on Stop after the hall of fame")
-dicho = teclas("Return", esperar="Jugar")
+dicho = teclas("Return", esperar="Partida detenida")
 comprobar(hay(dicho, "Jugar"), "after Stop the keys are on Play")
+comprobar(hay(dicho, "Partida detenida"), "Stop is said")
 
 # The hall of fame from the clock: its title, then its first row.
 dicho = teclas("Tab", "Tab", "Tab", "Tab", esperar="Tiempo")
-dicho = teclas("Return", esperar="4 cartas, Ana")
+dicho = teclas("Return", esperar="fila 1 de")
 comprobar(hay(dicho, "Salón de la fama"), "the hall of fame says its title")
-comprobar(hay(dicho, "4 cartas, Ana"), "the hall of fame reads its first row")
+comprobar(hay(dicho, "4 cartas, vacío"), "the hall of fame reads its first row")
+comprobar(hay(dicho, "página 1 de 2"), "the first row says its place and page")
+dicho = teclas("Down", esperar="6 cartas, Ana")
+comprobar(hay(dicho, "fila 2 de"), "the next row says its place")
 dicho = teclas("Escape", esperar="Tiempo")
 comprobar(hay(dicho, "Tiempo"), "Escape brings the keys back to the clock")
 
@@ -158,7 +232,7 @@ dicho = teclas("KP_Home", "KP_Up", esperar="Acerca de Tolvin")
 comprobar(hay(dicho, "Más cartas") and hay(dicho, "Acerca de Tolvin"),
           "flat review reaches the arrows and the about icon after Stop")
 teclas("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", esperar="Jugar")
-teclas("Return", esperar="Carta 1")
+teclas("Return", esperar="fila 1, columna 1")
 teclas("Tab", esperar="Pausar Juego")
 teclas("Return", esperar="Jugar")
 dicho = teclas("KP_Home", "KP_Up", esperar="Detener Juego")

@@ -1,0 +1,231 @@
+"""A blind player with perfect memory plays a whole game of 16 cards under
+Orca, with keys alone, deciding each key only from what Orca spoke: the
+photo of each card is learnt from speech, never from the game. Counts the
+keys and the spoken words, and renders every spoken line with espeak-ng
+(Spanish voice, default rate) to seconds.
+
+usage: jugador_ciego.py ORCA_DEBUG_LOG [--antes]
+--antes reads the cards as the game said them before rows and columns
+("Carta 7, descubierta: faro en un puerto")."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+registro = sys.argv[1]
+antes = "--antes" in sys.argv
+LADO = 4
+N = LADO * LADO
+
+
+def lineas_habladas(desde):
+    with open(registro, encoding="utf-8", errors="replace") as f:
+        lineas = f.readlines()[desde:]
+    dichos = []
+    for l in lineas:
+        if "SPEECH OUTPUT" in l:
+            texto = l.split("SPEECH OUTPUT:", 1)[1].strip()
+            texto = re.sub(r"\s*(voice=\w+)?\[?\{('established|'family|'average).*$", "", texto)
+            texto = texto.strip("'\" ")
+            if texto:
+                dichos.append(texto)
+    return dichos
+
+
+def total_lineas():
+    with open(registro, encoding="utf-8", errors="replace") as f:
+        return sum(1 for _ in f)
+
+
+teclas_pulsadas = []
+hablado = []
+
+
+def tecla(nombre, esperar=None, espera=8.0, calma=0.8):
+    """One key; what Orca spoke for it, once speech has been quiet for
+    `calma` seconds (and, with `esperar`, once a line holds that text)."""
+    desde = total_lineas()
+    subprocess.run(["xdotool", "key", nombre], check=True)
+    teclas_pulsadas.append(nombre)
+    limite = time.monotonic() + espera
+    visto, quieto = [], time.monotonic()
+    while time.monotonic() < limite:
+        time.sleep(0.1)
+        ahora = lineas_habladas(desde)
+        if len(ahora) != len(visto):
+            visto, quieto = ahora, time.monotonic()
+        listo = esperar is None or any(re.search(esperar, d) for d in visto)
+        if listo and visto and time.monotonic() - quieto > calma:
+            break
+    hablado.extend(visto)
+    print(nombre, "->", visto, flush=True)
+    return visto
+
+
+def esperar_habla(patron, espera=8.0):
+    """Speech that comes with no key (the turn-back two seconds later)."""
+    desde = total_lineas()
+    limite = time.monotonic() + espera
+    visto = []
+    while time.monotonic() < limite:
+        time.sleep(0.1)
+        visto = lineas_habladas(desde)
+        if any(re.search(patron, d) for d in visto):
+            time.sleep(0.8)
+            visto = lineas_habladas(desde)
+            break
+    hablado.extend(visto)
+    print("(espera) ->", visto, flush=True)
+    return visto
+
+
+def lugar(k):
+    return divmod(k - 1, LADO)
+
+
+def ir(desde, hasta):
+    """The fewest keys from one card to another: the arrows, Home and End,
+    and (after the change) N and Shift+N, which go to the next and previous
+    card still face down, found cards being the only ones face up."""
+    from collections import deque
+
+    def vecinos(k):
+        f, c = lugar(k)
+        yield "Left", k - 1 if c > 0 else k
+        yield "Right", k + 1 if c < LADO - 1 else k
+        yield "Up", k - LADO if f > 0 else k
+        yield "Down", k + LADO if f < LADO - 1 else k
+        yield "Home", 1
+        yield "End", N
+        if not antes:
+            for tecla_, paso in (("n", 1), ("shift+n", -1)):
+                j = k
+                for _ in range(N):
+                    j = (j - 1 + paso) % N + 1
+                    if j not in encontradas:
+                        break
+                yield tecla_, j
+
+    camino = {desde: []}
+    cola = deque([desde])
+    while cola:
+        k = cola.popleft()
+        if k == hasta:
+            return camino[k]
+        for t, j in vecinos(k):
+            if j not in camino:
+                camino[j] = camino[k] + [t]
+                cola.append(j)
+    return camino[hasta]
+
+
+# Orca echoes each key by name; that is no news from the game.
+ECO = re.compile(r"^(return|enter|right|left|up|down|home|end|tab|escape|space|shift|[a-z])\.?$", re.I)
+
+
+def foto_dicha(k, dicho):
+    if not antes:
+        # The pair, and the end with it, come in the card's own message.
+        for d in dicho:
+            if ". Pareja encontrada" in d:
+                return d.split(". Pareja encontrada")[0].strip()
+    for d in dicho:
+        if ECO.match(d):
+            continue
+        if antes:
+            m = re.search(r"Carta %d, descubierta: (.+?)( push button| botón)?\.?$" % k, d)
+            if m:
+                return m.group(1)
+        else:
+            # The turned card's message: its photo first, then what followed.
+            texto = re.sub(r"^fila \d+, columna \d+,? ?", "", d)
+            texto = texto.split(". ")[0].strip()
+            if texto and not re.match(r"(fila|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|\d+ cartas)", texto):
+                return texto
+    return None
+
+
+foco = [1]
+fotos = {}
+encontradas = set()
+
+
+def volver_carta(k, pareja_de=None):
+    for t in ir(foco[0], k):
+        tecla(t)
+    foco[0] = k
+    # Something beyond the echo of the key: the card, or the hall of fame
+    # that the last card opens, which takes longer.
+    dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!return\.?$)", espera=12)
+    fotos[k] = foto_dicha(k, dicho)
+    # The second card of a pair says only the pair.
+    if pareja_de is not None and any("Pareja encontrada" in d for d in dicho):
+        fotos[k] = fotos[pareja_de]
+    if fotos[k] is None:
+        print("FAIL: card %d's photo was not heard" % k, flush=True)
+        sys.exit(1)
+    return dicho
+
+
+inicio = time.monotonic()
+# Count 16 is the default: Play on the first key deals the game.
+tecla("Return", esperar=r"Carta 1|fila 1")
+fin = False
+while len(encontradas) < N and not fin:
+    desconocidas = [k for k in range(1, N + 1) if k not in fotos and k not in encontradas]
+    conocidas = {}
+    for k, f in fotos.items():
+        if k not in encontradas:
+            conocidas.setdefault(f, []).append(k)
+    par = next((ks for ks in conocidas.values() if len(ks) == 2), None)
+    sabida = False  # the second card is known to match: a pair for sure
+    if par:
+        a, b = sorted(par, key=lambda k: len(ir(foco[0], k)))
+        volver_carta(a)
+        segunda = b
+        sabida = True
+    else:
+        a = min(desconocidas, key=lambda k: len(ir(foco[0], k)))
+        volver_carta(a)
+        otra = [k for k in conocidas.get(fotos[a], []) if k != a]
+        resto = [k for k in desconocidas if k != a]
+        segunda = otra[0] if otra else min(resto, key=lambda k: len(ir(a, k)))
+        sabida = bool(otra)
+    dicho = volver_carta(segunda, pareja_de=a)
+    if sabida or fotos[a] == fotos[segunda]:
+        fotos[segunda] = fotos[a]
+        encontradas.update((a, segunda))
+        if len(encontradas) == N:
+            if not any("Fin de la partida" in d for d in dicho):
+                esperar_habla("Fin de la partida")
+            fin = True
+    else:
+        if not any(re.search("boca abajo|Boca abajo", d) for d in dicho):
+            esperar_habla("boca abajo|Boca abajo", espera=6)
+
+palabras = sum(len(d.split()) for d in hablado)
+repetidas = sum(1 for i in range(1, len(hablado)) if hablado[i] == hablado[i - 1])
+
+
+def segundos_de(lineas):
+    total = 0.0
+    with tempfile.TemporaryDirectory() as t:
+        for i, d in enumerate(lineas):
+            wav = os.path.join(t, "%d.wav" % i)
+            subprocess.run(["espeak-ng", "-v", "es", "-w", wav, d], check=True)
+            total += (os.path.getsize(wav) - 44) / (22050 * 2)
+    return total
+
+
+# Orca echoes every key by name ("return", "left shift"): a setting of the
+# player's, counted in the total and shown apart.
+eco = [d for d in hablado if ECO.match(d) or d.lower() in ("left shift", "right shift")]
+sin_eco = [d for d in hablado if d not in eco]
+print("keys: %d" % len(teclas_pulsadas))
+print("spoken lines: %d, words: %d, seconds of speech: %.1f" % (len(hablado), palabras, segundos_de(hablado)))
+print("without Orca's key echo: lines: %d, words: %d, seconds: %.1f"
+      % (len(sin_eco), sum(len(d.split()) for d in sin_eco), segundos_de(sin_eco)))
+print("lines said twice in a row: %d" % repetidas)
+print("wall time: %.0f s" % (time.monotonic() - inicio))
