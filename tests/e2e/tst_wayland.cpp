@@ -141,6 +141,10 @@ private Q_SLOTS:
         if (juego && juego->state() != QProcess::NotRunning) {
             juego->kill();
             juego->waitForFinished();
+            // The compositor shows the ended game's last frame until it has
+            // seen the client go: the next game is looked for only once its
+            // grey desktop is back, or a click meant for it lands on nothing.
+            QVERIFY(QTest::qWaitFor([&] { return NoNegros(x.Captura(), Abajo) > 0; }, 10000));
         }
         juego.reset();
     }
