@@ -159,8 +159,10 @@ while not fallo_oido and len(encontradas) < 6:
     dicho = teclas("s", esperar="Boca abajo")
     comprobar(hay(dicho, "Boca abajo"), "S turns the pair back from the board")
 if not fallo_oido:
+    # The game is over and the rest of the script has nothing to play: the
+    # caller deals anew in a fresh session.
     print("no failed pair in this deal: no manual turn was heard", flush=True)
-    fallos.append("the deal gave no failed pair (one game in fifteen); run again")
+    sys.exit(3)
 
 # Pause from the board: "Pausado" once, the state key says so; Play resumes.
 dicho = teclas("Tab", esperar="Pausar")

@@ -3,6 +3,17 @@
 # listens (tests/orca/sesion_orca.sh), and checks what it speaks.
 set -euo pipefail
 binario=$(realpath "${1:?usage: probar_orca.sh path/to/tolvin}")
+# About one deal in fifteen has no failed pair, and the manual turn cannot be
+# heard: the player exits with 3, and a fresh session deals again.
+if [[ -z ${TOLVIN_ORCA_RONDA:-} ]]; then
+  for ronda in 1 2 3; do
+    estado=0
+    TOLVIN_ORCA_RONDA=$ronda bash "$0" "$binario" || estado=$?
+    [[ $estado -eq 3 ]] || exit "$estado"
+    echo "a deal with no failed pair: dealing again in a new session"
+  done
+  exit 1
+fi
 
 aqui=$(cd "$(dirname "$0")" && pwd)
 
