@@ -17,7 +17,7 @@
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
 #include "ventana_prueba.h"
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <QCoreApplication>
 #include <QFile>

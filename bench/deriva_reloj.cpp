@@ -13,7 +13,7 @@
 // the 100 Hz timer alone from that of drawing the label 100 times a second.
 #include "pictures/FormFotos.h"
 #include "ventana_prueba.h"
-#include "window/reloj.h"
+#include "game/reloj.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
     const auto contadas = CentesimasContadas(f);
     const double esperadas = ms / 10.0;
     const double deriva = (static_cast<double>(contadas) - esperadas) / esperadas * 100.0;
-    const QString texto = TextoReloj(static_cast<int64_t>(contadas));
+    const QString texto = QString::fromStdString(TextoReloj(static_cast<int64_t>(contadas)));
     std::printf("wall time:            %.3f s (%.1f hundredths)\n", ms / 1000.0, esperadas);
     std::printf("game clock:           %s (%lld hundredths)%s\n", qPrintable(f.LBTempo->Caption()), contadas,
                 f.LBTempo->Caption() == texto ? "" : "  [the label does not match the counters!]");

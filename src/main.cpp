@@ -1,9 +1,9 @@
-#include "game/instancia.h"
-#include "game/mensajes.h"
-#include "game/senales.h"
+#include "platform/instancia.h"
+#include "platform/mensajes.h"
+#include "platform/senales.h"
 #include "pictures/FormFotos.h"
 #include "window/FormPrincipal.h"
-#include "window/frente.h"
+#include "platform/frente.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -4,7 +4,7 @@
 
 #include "records/FormRecords.h"
 #include "window/accesibilidad.h"
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,6 +1,6 @@
 // Qt's own messages as the game's lines, and the reason a display could not
 // be opened.
-#include "game/mensajes.h"
+#include "platform/mensajes.h"
 
 #include <QTest>
 

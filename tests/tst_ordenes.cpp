@@ -1,7 +1,7 @@
 // The program's command line, run as a process: the options answer without
 // a display and beside a running game, and a start without a display says
 // so in one line.
-#include "game/instancia.h"
+#include "platform/instancia.h"
 
 #include <QLocalServer>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "window/reloj.h"
+#include "game/reloj.h"
 
 #include <QTest>
 
@@ -24,7 +24,7 @@ private Q_SLOTS:
     {
         QFETCH(qlonglong, centesimas);
         QFETCH(QString, texto);
-        QCOMPARE(TextoReloj(int64_t(centesimas)), texto);
+        QCOMPARE(QString::fromStdString(TextoReloj(int64_t(centesimas))), texto);
     }
 };
 

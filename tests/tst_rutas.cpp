@@ -1,6 +1,6 @@
 // The player's folders read from the environment as bytes, with the XDG
 // rules for values that are missing, empty or relative.
-#include "game/rutas.h"
+#include "platform/rutas.h"
 
 #include <QTest>
 

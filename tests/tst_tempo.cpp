@@ -2,7 +2,7 @@
 // fires the time shown and stored is the time played.
 #include "formulario.h"
 #include "records/FormRecords.h"
-#include "window/reloj.h"
+#include "game/reloj.h"
 
 #include <QApplication>
 #include <QTest>

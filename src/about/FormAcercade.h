@@ -2,7 +2,7 @@
 // corner. A click closes it; its only label swallows clicks of its own.
 #pragma once
 
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QCursor>
 #include <QDialog>

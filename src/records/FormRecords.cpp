@@ -2,8 +2,7 @@
 
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "window/accesibilidad.h"
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <QApplication>
 #include <QCloseEvent>

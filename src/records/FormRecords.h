@@ -3,7 +3,7 @@
 #pragma once
 
 #include "records/vista.h"
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QCursor>
 #include <QDialog>

@@ -1,8 +1,9 @@
-// The hall of fame in memory: the table, its default, the name rules, and
-// the game's use of the file (load, save, record check) with its messages.
+// The hall of fame in this run: its table and the records it confirmed,
+// and the game's use of the file (load, save, record check) with its messages.
 #pragma once
 
 #include "records/disco.h"
+#include "records/tabla.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,14 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-struct TipoRecord {
-    QString Nombre;
-    int16_t NumFichas = 0;
-    QString Tiempo;
-
-    friend bool operator==(const TipoRecord&, const TipoRecord&) = default;
-};
 
 // The whole run shares one table: the main window loads and saves it, the
 // record check reads it and the hall-of-fame window writes a new record.
@@ -30,50 +23,6 @@ extern std::vector<TipoRecord> RecordsNuevos;
 
 // Stores a confirmed record in the table and among this run's records.
 void AnotarRecord(const TipoRecord& record);
-
-// The name and time of an entry that holds no record yet.
-inline const QString Vacio = QStringLiteral("< Vacío >");
-
-// The name a record keeps when its box is left empty.
-inline const QString Anonimo = QStringLiteral("Anónimo");
-inline QString NombreDelRecord(const QString& tecleado)
-{
-    return tecleado.isEmpty() ? Anonimo : tecleado;
-}
-
-// One empty entry per even count from 4 to numFotos.
-std::vector<TipoRecord> RecordsPorDefecto(int16_t numFotos);
-
-// The file's text, one byte per character. The five bytes that Windows-1252
-// leaves unassigned are kept as the C1 characters of the same value, so any
-// file that loads also saves back byte for byte.
-QString DesdeWindows1252(QByteArrayView bytes);
-QByteArray AWindows1252(const QString& texto);
-bool CabeEnWindows1252(QChar c);
-
-// The longest name the box takes. A name any longer would be no player's,
-// and an endless one (pasted, or set through the accessibility interface)
-// would make a file too large to load.
-constexpr qsizetype LargoMaximoNombre = 200;
-
-// A name that the file can hold and read back as written: no double quote
-// (it would end the field), no control character (a line end would split
-// the entry), nothing Windows-1252 cannot encode, and no longer than the
-// limit above.
-bool NombreGuardable(const QString& nombre);
-
-// One line of the table as the file holds it, and back.
-EntradaRecord EntradaDe(const TipoRecord& r);
-TipoRecord RecordDe(const EntradaRecord& e);
-std::vector<EntradaRecord> EntradasDe(const std::vector<TipoRecord>& tabla);
-std::vector<TipoRecord> RecordsDe(const std::vector<EntradaRecord>& tabla);
-
-// The entries of a file, or nothing when any of it is malformed (see
-// LeerEntradas).
-std::optional<std::vector<TipoRecord>> LeerRecords(QByteArrayView archivo);
-
-// The file for a table: count,"name","time" and CR LF on every line.
-QByteArray EscribirRecords(const std::vector<TipoRecord>& tabla);
 
 // The file's path, as the bytes the environment gives (see CarpetaDeDatos),
 // and the same for display and for tests, whose paths are plain text.
@@ -96,11 +45,6 @@ std::vector<TipoRecord> CargarArchivoRecords(const QString& ruta, int16_t numFot
 // open left pending are merged into the file first, taking turns with any
 // other game saving.
 std::vector<TipoRecord> CargarRecordsAlEmpezar(const std::string& ruta, int16_t numFotos);
-
-// The stored table with this run's records put in where each still beats
-// the entry for its count; a count the table lacks is added in its place by
-// count (before the first larger count). Nothing else changes.
-std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos);
 
 // What a save did, told on stderr in one line each; false when a record of
 // the run could not be kept.

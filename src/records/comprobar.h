@@ -1,6 +1,7 @@
 // Whether a finished game beats the hall of fame.
 #pragma once
 
+#include "game/reloj.h"
 #include "records/ModuloGeneral.h"
 
 #include <QString>

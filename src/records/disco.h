@@ -135,9 +135,3 @@ private:
     std::vector<EntradaRecord> contenido;
 };
 
-// The folder part of a path ("." for a bare name).
-std::string CarpetaDe(const std::string& ruta);
-
-// Creates a folder and those above it; the reason of a failure, empty on
-// success.
-std::string CrearCarpetas(const std::string& carpeta);

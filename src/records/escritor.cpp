@@ -1,5 +1,7 @@
 #include "records/escritor.h"
 
+#include "platform/archivo.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -140,7 +142,7 @@ void EscritorRecords::Trabajar()
 
         Guardado g;
         {
-            TurnoGuardado turno(CarpetaDe(archivo), EsperaGuardado);
+            TurnoGuardado turno(archivos::CarpetaDe(archivo), EsperaGuardado);
             if (guardar) {
                 g = GuardarEnDisco(archivo, t, n, pendiente.Ruta());
                 g.sinTurno = turno.Motivo();
@@ -155,7 +157,7 @@ void EscritorRecords::Trabajar()
                 if (quedan.empty())
                     pendiente.Quitar();
                 else if (quedan != pendiente.Contenido())
-                    pendiente.Escribir(CarpetaDe(archivo), quedan);
+                    pendiente.Escribir(archivos::CarpetaDe(archivo), quedan);
             }
         }
         ultimoNombre = std::chrono::steady_clock::now();
@@ -188,7 +190,7 @@ void EscritorRecords::GuardarAlSalir()
 
     // Waits, bounded, for a save the thread has under way: never a second
     // lock on what this process already holds.
-    TurnoGuardado turno(CarpetaDe(archivo), EsperaGuardado);
+    TurnoGuardado turno(archivos::CarpetaDe(archivo), EsperaGuardado);
     const Guardado g = GuardarEnDisco(archivo, t, quedan, turno.Propio() ? pendiente.Ruta() : std::string());
     if (!turno.Motivo().empty())
         Decir("se guarda el salón de la fama sin esperar turno", turno.Motivo());

@@ -26,10 +26,6 @@ std::optional<std::vector<EntradaRecord>> LeerEntradas(std::string_view archivo)
 // count,"name","time" and CR LF on every line.
 std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla);
 
-// A clock text ("00h 01m 05s 42") as hundredths of a second, or nothing if
-// it is not one. Hours may take more than two digits; hours no clock can
-// reach compare as later than any it can.
-std::optional<int64_t> CentesimasDeTiempo(std::string_view tiempo);
 
 // True when a new time beats a stored one: a stored time that is empty
 // ("<…") or unreadable is beaten by any time; equal is not better.

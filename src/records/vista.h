@@ -5,6 +5,8 @@
 
 #include "records/ModuloGeneral.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -68,3 +70,7 @@ private:
     int indiceRecord = -1;
     enum class Nombre { Ninguno, Abierto, Guardado, Descartado } nombre = Nombre::Ninguno;
 };
+
+// A hall-of-fame row, "16 cartas, Anónimo, 00h 01m 05s 42", from the captions
+// of its three cells; an entry without a record reads "6 cartas, vacío".
+QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo);

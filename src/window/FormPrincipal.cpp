@@ -1,7 +1,7 @@
 // FormPrincipal: its controls, their stacking and events, and the layout rule.
 #include "window/FormPrincipal.h"
 
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <QIcon>
 #include <QKeyEvent>

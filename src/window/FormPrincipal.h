@@ -4,7 +4,7 @@
 
 #include "game/partida.h"
 #include "pictures/FormFotos.h"
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QCursor>
 #include <QKeyEvent>

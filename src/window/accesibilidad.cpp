@@ -101,21 +101,6 @@ QString NombreVistas(const QString& caption)
     return nombre.replace(QStringLiteral(" = "), QStringLiteral(": "));
 }
 
-QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo)
-{
-    QString quien = nombre.trimmed();
-    // The file's marker of an empty entry is read as a word, not as signs.
-    if (quien.size() >= 2 && quien.startsWith(QLatin1Char('<')) && quien.endsWith(QLatin1Char('>'))) {
-        quien = quien.mid(1, quien.size() - 2).trimmed();
-        if (quien == QStringLiteral("Vacío"))
-            quien = QStringLiteral("vacío");
-    }
-    // An entry without a record has no time worth reading out.
-    if (tiempo.trimmed().startsWith(QLatin1Char('<')))
-        return QStringLiteral("%1 cartas, %2").arg(numero.trimmed(), quien);
-    return QStringLiteral("%1 cartas, %2, %3").arg(numero.trimmed(), quien, tiempo.trimmed());
-}
-
 void FormPrincipal::PrepararAccesibilidad()
 {
     // Pictures are buttons and labels static text unless told otherwise; the

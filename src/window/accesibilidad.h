@@ -54,6 +54,3 @@ inline constexpr char TeclaMesa = 'M';
 // "Vistas = 3" reads "Vistas: 3".
 QString NombreVistas(const QString& caption);
 
-// A hall-of-fame row, "16 cartas, Anónimo, 00h 01m 05s 42", from the captions
-// of its three cells; an entry without a record reads "6 cartas, vacío".
-QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo);

@@ -4,8 +4,8 @@
 #include "records/FormRecords.h"
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
-#include "window/accesible.h"
-#include "window/reloj.h"
+#include "platform/accesible.h"
+#include "game/reloj.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -147,7 +147,7 @@ void FormPrincipal::TmrTempo_Timer()
 {
     // The label shows the time played as the model reads it from its clock:
     // a late or lost timer event only delays the next redraw.
-    LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
+    LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
 }
 
 bool FormPrincipal::VentanaExpuesta() const
@@ -224,7 +224,7 @@ void FormPrincipal::Sincronizar()
     }
     // A stopped clock shows the exact time it stopped at.
     if (!juego.RelojEnMarcha())
-        LBTempo->setCaption(TextoReloj(juego.CentesimasJugadas()));
+        LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
 }
 
 void FormPrincipal::Anunciar(const QString& texto)
@@ -294,7 +294,7 @@ void FormPrincipal::Mostrar(const Evento& e)
     }
     case T::Terminada:
         Sincronizar();
-        LBTempo->setCaption(TextoReloj(e.centesimas));
+        LBTempo->setCaption(QString::fromStdString(TextoReloj(e.centesimas)));
         const QString fin =
             QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(e.centesimas, true)).arg(juego.Vistas());
         if (!EsNuevoRecord()) {
@@ -308,7 +308,7 @@ void FormPrincipal::Mostrar(const Evento& e)
             const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
-            salon.TiempoRecord = TextoReloj(e.centesimas);
+            salon.TiempoRecord = QString::fromStdString(TextoReloj(e.centesimas));
             salon.Mostrar();
             ControlAccesible::NombresCallados = callados;
             // Back from the hall of fame, the game's one control left.

@@ -5,7 +5,7 @@
 #include "records/comprobar.h"
 #include "records/escritor.h"
 #include "window/FormPrincipal.h"
-#include "window/reloj.h"
+#include "game/reloj.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,7 +53,7 @@ void FormPrincipal::GuardarAlTerminar()
 bool FormPrincipal::EsNuevoRecord()
 {
     const int16_t cartas = juego.NumeroCartas();
-    const QString tiempo = TextoReloj(juego.CentesimasJugadas());
+    const QString tiempo = QString::fromStdString(TextoReloj(juego.CentesimasJugadas()));
     const auto vigente = LeerVigente(RutaArchivoRecords(), Records, RecordsNuevos, cartas);
     if (vigente)
         Records = vigente->tabla;

@@ -3,7 +3,7 @@
 
 #include "game/numeros.h"
 #include "window/FormPrincipal.h"
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <algorithm>
 

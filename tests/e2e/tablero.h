@@ -5,7 +5,7 @@
 #include "e2e/servidorx.h"
 #include "game/reparto.h"
 #include "imagenes.h"
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #include "e2e/tablero.h"
 #include "game/reparto.h"
 #include "imagenes.h"
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QPainter>
 #include <QStandardPaths>

@@ -3,8 +3,8 @@
 // the lock's place, a start shows its window or ends within a bounded time,
 // and only a live game that answers ends it.
 #include "e2e/servidorx.h"
-#include "game/instancia.h"
-#include "window/frente.h"
+#include "platform/instancia.h"
+#include "platform/frente.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // One prefix for every line the program writes, Qt's included.
-#include "game/mensajes.h"
+#include "platform/mensajes.h"
 
 #include <QRegularExpression>
 #include <QStringList>

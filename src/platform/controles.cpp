@@ -1,6 +1,6 @@
-#include "window/controles.h"
+#include "platform/controles.h"
 
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "game/senales.h"
+#include "platform/senales.h"
 
 #include <QSocketNotifier>
 

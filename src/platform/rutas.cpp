@@ -1,6 +1,6 @@
 // Folders from the environment, read with getenv() so that no decoding
 // stands between the variable and the file system.
-#include "game/rutas.h"
+#include "platform/rutas.h"
 
 #include <cstdlib>
 #include <pwd.h>

@@ -1,5 +1,5 @@
 // The knock's far end: which window comes forward, with which token.
-#include "window/frente.h"
+#include "platform/frente.h"
 
 #include <QApplication>
 #include <QGuiApplication>

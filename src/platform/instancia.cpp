@@ -10,9 +10,9 @@
 // Paths stay bytes from the environment to the system call: Qt would decode
 // a folder name that is not UTF-8 into another name. Qt only ever gets the
 // socket already bound.
-#include "game/instancia.h"
+#include "platform/instancia.h"
 
-#include "game/rutas.h"
+#include "platform/rutas.h"
 
 #include <QElapsedTimer>
 #include <QFile>

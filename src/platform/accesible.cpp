@@ -1,7 +1,7 @@
 // Accessible interfaces of pictures, labels and the game's windows.
-#include "window/accesible.h"
+#include "platform/accesible.h"
 
-#include "window/controles.h"
+#include "platform/controles.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
