@@ -8,7 +8,7 @@
 #include "abrir_ventana.h"
 #include "about/FormAcercade.h"
 #include "pictures/FormFotos.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 
 #include <QApplication>
 

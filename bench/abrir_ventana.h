@@ -5,7 +5,7 @@
 // of the awaited type, which is then closed on the next turn of the loop.
 #pragma once
 
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

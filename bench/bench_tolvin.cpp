@@ -16,7 +16,7 @@
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 #include "platform/accesible.h"
 
 #include <QCoreApplication>

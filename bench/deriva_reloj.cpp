@@ -12,7 +12,7 @@
 // off) while the clock still counts: the CPU figure then tells the price of
 // the 100 Hz timer alone from that of drawing the label 100 times a second.
 #include "pictures/FormFotos.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 #include "game/reloj.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 // with XDG_DATA_HOME pointing at a scratch folder: the window loads the hall
 // of fame from there.
 #include "pictures/FormFotos.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 
 #include <QApplication>
 #include <QFile>

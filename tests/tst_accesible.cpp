@@ -1,6 +1,6 @@
 // What a screen reader or a switch device finds on the main window: names,
 // roles, states, the press action and the notices of change.
-#include "formulario.h"
+#include "apoyo/formulario.h"
 
 #include "records/FormRecords.h"
 #include "window/accesibilidad.h"

@@ -1,6 +1,6 @@
 #include "about/FormAcercade.h"
-#include "formulario.h"
-#include "imagenes.h"
+#include "apoyo/formulario.h"
+#include "apoyo/imagenes.h"
 
 #include <QApplication>
 #include <QPainter>

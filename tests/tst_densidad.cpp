@@ -1,8 +1,8 @@
 // The window on a screen with two device pixels per logical pixel.
 #include "about/FormAcercade.h"
-#include "formulario.h"
+#include "apoyo/formulario.h"
 #include "records/FormRecords.h"
-#include "imagenes.h"
+#include "apoyo/imagenes.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Runs at a device pixel ratio of 2, like a HiDPI screen.
-#include "formulario.h"
-#include "imagenes.h"
+#include "apoyo/formulario.h"
+#include "apoyo/imagenes.h"
 #include "pictures/modImagen.h"
 
 #include <QApplication>

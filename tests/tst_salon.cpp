@@ -1,6 +1,6 @@
 // The hall-of-fame window, and how the main window opens it and keeps its
 // table on disk.
-#include "formulario.h"
+#include "apoyo/formulario.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"

@@ -1,7 +1,7 @@
 // The game played with the keyboard alone: the order of Tab, the arrows on
 // the board, Enter against the click it stands for, Escape, where the focus
 // goes after each event, and the focus ring.
-#include "formulario.h"
+#include "apoyo/formulario.h"
 
 #include "about/FormAcercade.h"
 #include "game/reparto.h"

@@ -1,6 +1,6 @@
 // The clock's timer in the window: when it runs, and that however often it
 // fires the time shown and stored is the time played.
-#include "formulario.h"
+#include "apoyo/formulario.h"
 #include "records/FormRecords.h"
 #include "game/reloj.h"
 

@@ -1,4 +1,4 @@
-#include "formulario.h"
+#include "apoyo/formulario.h"
 
 #include <QGuiApplication>
 #include <QScreen>

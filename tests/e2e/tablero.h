@@ -4,7 +4,7 @@
 
 #include "e2e/servidorx.h"
 #include "game/reparto.h"
-#include "imagenes.h"
+#include "apoyo/imagenes.h"
 #include "platform/controles.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "e2e/servidorx.h"
 #include "e2e/tablero.h"
 #include "game/reparto.h"
-#include "imagenes.h"
+#include "apoyo/imagenes.h"
 #include "platform/controles.h"
 
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "pictures/FormFotos.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "ventana_prueba.h"
+#include "apoyo/ventana_prueba.h"
 
 #include <QTest>
 
