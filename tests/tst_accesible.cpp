@@ -272,7 +272,9 @@ private Q_SLOTS:
             QVERIFY(hijos.count(m->ImFicha[i]));
             if (i > 1)
                 QVERIFY(orden(m->ImFicha[i]) > orden(m->ImFicha[i - 1]));
-            QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Button);
+            // Cells of the board's grid: a reader names no role for each.
+            QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Cell);
+            QVERIFY(OfrecePulsar(m->ImFicha[i]));
             QCOMPARE(Nombre(m->ImFicha[i]), Sitio16(i));
             QCOMPARE(Interfaz(m->ImFicha[i])->parent()->object(), m.form.get());
         }
