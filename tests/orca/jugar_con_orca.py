@@ -147,8 +147,9 @@ while not fallo_oido and len(encontradas) < 6:
         b = min(k for k in camino if k != a and k not in encontradas and k not in fotos)
     desde = lineas()
     dicho = volver(b)
-    dicho = esperar(desde, "Pareja" if fotos.get(b) == fotos[a] else "Pulsa siguiente", espera=4)
-    if hay(dicho, "Pareja"):
+    dicho = esperar(desde, "Pareja|Fin de la partida" if fotos.get(b) == fotos[a] else "Pulsa siguiente", espera=4)
+    # The last pair is told by the end of the game.
+    if hay(dicho, "Pareja|Fin de la partida"):
         fotos[b] = fotos[a]
         encontradas.update((a, b))
         continue
