@@ -1,3 +1,4 @@
+// The card-count selector's steps, wrap-around and largest count.
 #include "window/selector.h"
 
 #include <QTest>
