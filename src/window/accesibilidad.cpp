@@ -139,6 +139,9 @@ void FormPrincipal::PrepararFichaAccesible(int16_t index)
 {
     // A frame turning light red comes with the card found: read it again.
     connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
+    // A cell of the board's grid: a reader says its place and face alone,
+    // where a button's role would follow every step over the board.
+    ImFicha[index]->RolConAccion = QAccessible::Cell;
     NombrarFicha(index);
 }
 

@@ -259,7 +259,7 @@ void FormPrincipal::Mostrar(const Evento& e)
         Shficha[e.b]->setBackColor(RojoClaro);
         // The photo was heard with the first card: the pair is the news.
         pendientes.removeAll(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
-        Anunciar(QStringLiteral("Pareja encontrada"));
+        Anunciar(QStringLiteral("Pareja"));
         break;
     case T::CartaVuelta:
         Shficha[e.a]->setBackColor(Blanco);
@@ -294,6 +294,8 @@ void FormPrincipal::Mostrar(const Evento& e)
     }
     case T::Terminada:
         Sincronizar();
+        // The end says that the last pair was found.
+        pendientes.removeAll(QStringLiteral("Pareja"));
         LBTempo->setCaption(QString::fromStdString(TextoReloj(e.centesimas)));
         const QString fin =
             QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(e.centesimas, true)).arg(juego.Vistas());
