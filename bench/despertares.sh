@@ -15,7 +15,10 @@
 # (Play and the first card clicked) for 10 s; running with its window
 # unmapped, which a minimised window is to the X server, for 5 s. Then
 # ventana_vacia --reloj (a 10 ms timer, the label set 25 times a second) and
-# --reloj-cada-10 (set at every event) for 10 s each.
+# --reloj-cada-10 (set at every event) and --reloj-cada-40 (a 40 ms coarse
+# timer setting it at every event, the game's rate) for 10 s each. With
+# SIN_SHM=1 the game and --reloj-cada-40 once more without MIT-SHM
+# (QT_XCB_NO_MITSHM=1), where a redraw needs no round trip to the server.
 set -euo pipefail
 
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
@@ -91,5 +94,10 @@ for ronda in $(seq "$RONDAS"); do
     juego "tolvin" "$TOLVIN"
     vacia "ventana_vacia --reloj" --reloj
     vacia "ventana_vacia --reloj-cada-10" --reloj-cada-10
+    vacia "ventana_vacia --reloj-cada-40" --reloj-cada-40
+    if [[ -n ${SIN_SHM:-} ]]; then
+        QT_XCB_NO_MITSHM=1 juego "tolvin, no MIT-SHM" "$TOLVIN"
+        QT_XCB_NO_MITSHM=1 vacia "ventana_vacia --reloj-cada-40, no MIT-SHM" --reloj-cada-40
+    fi
 done
 carga_media end

@@ -10,7 +10,9 @@
 // timer reads the elapsed time and sets the label at most 25 times a second.
 // What the game's clock costs in a bare Qt window, the reference for its CPU
 // while a game runs. With --reloj-cada-10 the label is set at every 10 ms
-// event, a hundred redraws a second.
+// event, a hundred redraws a second. With --reloj-cada-40 a 40 ms coarse
+// timer sets the label at every event, as the game's clock does now: what
+// the toolkit costs at the game's redraw rate.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,7 +33,8 @@ int main(int argc, char* argv[])
     qint64 ultimo = -1000;
     QTimer tic;
     const bool cada10 = args.contains(QStringLiteral("--reloj-cada-10"));
-    const bool reloj = cada10 || args.contains(QStringLiteral("--reloj"));
+    const bool cada40 = args.contains(QStringLiteral("--reloj-cada-40"));
+    const bool reloj = cada10 || cada40 || args.contains(QStringLiteral("--reloj"));
     if (args.contains(QStringLiteral("--texto")) || reloj) {
         auto* texto = new QLabel(QStringLiteral("00h 00m 00s 00"), &ventana);
         QFont fuente(QStringLiteral("Arial"));
@@ -41,10 +44,10 @@ int main(int argc, char* argv[])
         texto->setGeometry(10, 10, 120, 18);
         if (reloj) {
             desde.start();
-            tic.setTimerType(Qt::PreciseTimer);
-            QObject::connect(&tic, &QTimer::timeout, texto, [&desde, &ultimo, cada10, texto] {
+            tic.setTimerType(cada40 ? Qt::CoarseTimer : Qt::PreciseTimer);
+            QObject::connect(&tic, &QTimer::timeout, texto, [&desde, &ultimo, cada10, cada40, texto] {
                 const qint64 ms = desde.elapsed();
-                if (!cada10 && ms - ultimo < 40)
+                if (!cada10 && !cada40 && ms - ultimo < 40)
                     return;
                 ultimo = ms;
                 const qint64 c = ms / 10;
@@ -54,7 +57,7 @@ int main(int argc, char* argv[])
                                    .arg(c / 100 % 60, 2, 10, QLatin1Char('0'))
                                    .arg(c % 100, 2, 10, QLatin1Char('0')));
             });
-            tic.start(10);
+            tic.start(cada40 ? 40 : 10);
         }
     }
     ventana.showMaximized();

@@ -1,12 +1,18 @@
-// The program's command line, run as a process: the options answer without
-// a display and beside a running game, and a start without a display says
-// so in one line.
+// The program's command line, run as a process, and the socket a later start
+// knocks at: the options answer without a display and beside a running game,
+// a start without a display says so in one line, and only a whole request
+// line is answered.
 #include "platform/instancia.h"
 
-#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +20,52 @@ struct Salida {
     int codigo = -1;
     QString out;
     QString err;
+};
+
+// A client of the game's socket that never blocks this test's event loop,
+// which is the one that answers it.
+struct Cliente {
+    int fd = -1;
+    QByteArray leido;
+    bool cerrado = false;
+
+    explicit Cliente(const std::string& ruta)
+    {
+        sockaddr_un a {};
+        a.sun_family = AF_UNIX;
+        ruta.copy(a.sun_path, sizeof(a.sun_path) - 1);
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Cliente()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Cliente(const Cliente&) = delete;
+    Cliente& operator=(const Cliente&) = delete;
+
+    bool Enviar(const QByteArray& datos) const
+    {
+        return ::send(fd, datos.constData(), size_t(datos.size()), MSG_NOSIGNAL) == datos.size();
+    }
+    // What has come back so far; `cerrado` once the game closed its end.
+    void Recibir()
+    {
+        char bloque[64];
+        while (!cerrado) {
+            const ssize_t n = ::recv(fd, bloque, sizeof(bloque), 0);
+            if (n > 0)
+                leido.append(bloque, n);
+            else if (n < 0 && errno == EAGAIN)
+                return;
+            else if (n == 0 || errno != EINTR)
+                cerrado = true;
+        }
+    }
 };
 
 } // namespace
@@ -99,7 +151,7 @@ private Q_SLOTS:
         int llamadas = 0;
         if (otroJuego) {
             QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
-            QVERIFY(instancia.Servidor());
+            QVERIFY(instancia.Escuchando());
             instancia.AlLlamar([&](const QByteArray&) { ++llamadas; });
         }
         const Salida s = Ejecutar(argumentos, SinPantalla());
@@ -176,15 +228,91 @@ private Q_SLOTS:
         InstanciaUnica instancia;
         QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
         QCOMPARE(instancia.Motivo(), QString());
-        QLocalServer* servidor = instancia.Servidor();
-        QVERIFY(servidor);
+        QVERIFY(instancia.Escuchando());
         QCOMPARE(QFileInfo(QFile::decodeName(QByteArray::fromStdString(instancia.RutaCerrojo()))).permissions() &
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
-        const QFileInfo enchufe(servidor->fullServerName());
+        struct stat st {};
+        QCOMPARE(::lstat(instancia.RutaEnchufe().c_str(), &st), 0);
+        QVERIFY(S_ISSOCK(st.st_mode));
+        const QFileInfo enchufe(QFile::decodeName(QByteArray::fromStdString(instancia.RutaEnchufe())));
         QCOMPARE(enchufe.absolutePath(), QDir(enEjecucion.path()).absolutePath());
         QCOMPARE(enchufe.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
+    }
+
+    // What a careless or hostile program of the player's own sends to the
+    // socket: it is dropped, it never stops the game answering the next
+    // real knock, and it never counts as one.
+    void unaLlamadaMalaNoDetieneALaBuena_data()
+    {
+        QTest::addColumn<QByteArray>("enviado");
+        QTest::addColumn<int>("clientes");
+        QTest::addColumn<bool>("loCierra");
+        QTest::newRow("se conecta y calla") << QByteArray() << 1 << false;
+        QTest::newRow("más mudos que los que se atienden a la vez")
+            << QByteArray() << InstanciaUnica::ConexionesMaximas + 4 << false;
+        QTest::newRow("una línea sin fin") << QByteArray(llamada::LineaMaxima + 10, 'x') << 1 << true;
+        QTest::newRow("una orden a medias") << QByteArrayLiteral("traer") << 1 << false;
+        QTest::newRow("otra orden") << QByteArrayLiteral("salir\n") << 1 << true;
+        QTest::newRow("un token con un espacio") << QByteArrayLiteral("traer token=a b\n") << 1 << true;
+        QTest::newRow("un byte nulo") << QByteArrayLiteral("traer\0\n") << 1 << true;
+    }
+    void unaLlamadaMalaNoDetieneALaBuena()
+    {
+        QFETCH(QByteArray, enviado);
+        QFETCH(int, clientes);
+        QFETCH(bool, loCierra);
+        InstanciaUnica instancia;
+        QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
+        QList<QByteArray> tokens;
+        instancia.AlLlamar([&](const QByteArray& t) { tokens.append(t); });
+
+        std::vector<std::unique_ptr<Cliente>> malos;
+        for (int i = 0; i < clientes; ++i) {
+            malos.push_back(std::make_unique<Cliente>(instancia.RutaEnchufe()));
+            QVERIFY(malos.back()->fd >= 0);
+            QVERIFY(enviado.isEmpty() || malos.back()->Enviar(enviado));
+        }
+        if (loCierra) {
+            QTRY_VERIFY_WITH_TIMEOUT((malos.front()->Recibir(), malos.front()->cerrado), 5000);
+            QCOMPARE(malos.front()->leido, QByteArray());
+        }
+
+        Cliente bueno(instancia.RutaEnchufe());
+        QVERIFY(bueno.fd >= 0);
+        QVERIFY(bueno.Enviar(llamada::Pedido("abc")));
+        QTRY_VERIFY_WITH_TIMEOUT((bueno.Recibir(), bueno.cerrado), 2000);
+        QCOMPARE(bueno.leido, llamada::Respuesta);
+        QCOMPARE(tokens, QList<QByteArray>{"abc"});
+        // Those that said nothing are either waiting still or let go,
+        // never answered.
+        for (const auto& m : malos) {
+            m->Recibir();
+            QCOMPARE(m->leido, QByteArray());
+        }
+    }
+
+    // Several starts knocking at once are each answered, with their own
+    // tokens, and a line split across writes is read whole.
+    void llamadasALaVez()
+    {
+        InstanciaUnica instancia;
+        QCOMPARE(instancia.Arrancar(), InstanciaUnica::Arranque::Primera);
+        QList<QByteArray> tokens;
+        instancia.AlLlamar([&](const QByteArray& t) { tokens.append(t); });
+        Cliente a(instancia.RutaEnchufe()), b(instancia.RutaEnchufe()), c(instancia.RutaEnchufe());
+        QVERIFY(a.Enviar("traer tok"));
+        QVERIFY(b.Enviar(llamada::Pedido({})));
+        QVERIFY(c.Enviar(llamada::Pedido("c")));
+        QTRY_VERIFY_WITH_TIMEOUT((b.Recibir(), b.cerrado), 2000);
+        QVERIFY(a.Enviar("en=a\n"));
+        for (Cliente* x : {&a, &b, &c}) {
+            QTRY_VERIFY_WITH_TIMEOUT((x->Recibir(), x->cerrado), 2000);
+            QCOMPARE(x->leido, llamada::Respuesta);
+        }
+        std::sort(tokens.begin(), tokens.end());
+        QCOMPARE(tokens, (QList<QByteArray>{"", "a", "c"}));
     }
 };
 

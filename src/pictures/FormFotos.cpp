@@ -1,6 +1,8 @@
 // The built-in photo catalogue, loaded from the compiled-in pictures and their descriptions.
 #include "pictures/FormFotos.h"
 
+#include "platform/controles.h"
+
 #include <QFile>
 #include <QList>
 
@@ -23,7 +25,7 @@ Foto Foto::DeImagen(const QImage& imagen, const QString& tag)
 const QImage& Foto::Picture() const
 {
     if (imagen.isNull() && !recurso.isEmpty())
-        imagen = QImage(recurso).convertToFormat(QImage::Format_RGB32);
+        imagen = LeerDibujo(recurso).convertToFormat(QImage::Format_RGB32);
     return imagen;
 }
 

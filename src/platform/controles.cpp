@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -99,18 +100,25 @@ void ControlAccesible::AvisarNombre()
     ultimoNombre = nombre;
 }
 
+QImage LeerDibujo(const QString& recurso)
+{
+    QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    return lector.read();
+}
+
 QImage CargarDibujo(const QString& recurso)
 {
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
         QString doble = recurso;
         doble.insert(doble.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
-        QImage imagen(doble);
+        QImage imagen = LeerDibujo(doble);
         if (!imagen.isNull()) {
             imagen.setDevicePixelRatio(2.0);
             return imagen;
         }
     }
-    return QImage(recurso);
+    return LeerDibujo(recurso);
 }
 
 QCursor CursorMano()

@@ -48,6 +48,11 @@ QFont FuenteEtiqueta(float puntos = 9.75f, bool negrita = true);
 // logical size either way.
 QImage CargarDibujo(const QString& recurso);
 
+// A picture of the game's own, read as the format its name ends in (png,
+// jpg). Qt would otherwise load every image plugin to guess the format from
+// the bytes, which costs a quarter of a megabyte of memory for good.
+QImage LeerDibujo(const QString& recurso);
+
 // The 32 x 32 pointing hand, its hot spot at the fingertip (12, 1), in its
 // @2x version on a high-density screen.
 QCursor CursorMano();

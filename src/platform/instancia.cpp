@@ -8,20 +8,22 @@
 // fstatat() first, and every open is non-blocking and refuses links.
 //
 // Paths stay bytes from the environment to the system call: Qt would decode
-// a folder name that is not UTF-8 into another name. Qt only ever gets the
-// socket already bound.
+// a folder name that is not UTF-8 into another name. The socket is a plain
+// local socket watched by the event loop: a knock is one short line, and
+// the game need not carry a network library for it.
 #include "platform/instancia.h"
 
 #include "platform/rutas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -222,17 +224,21 @@ std::string CarpetaPrivada(QString* motivo)
 }
 
 InstanciaUnica::InstanciaUnica(const QString& nombre, int esperaMs)
-    : nombre(QFile::encodeName(nombre).toStdString()), esperaMs(esperaMs)
+    : nombre(QFile::encodeName(nombre).toStdString()), esperaMs(esperaMs), raiz(std::make_unique<QObject>())
 {
 }
 
 InstanciaUnica::~InstanciaUnica()
 {
+    while (!conexiones.empty())
+        Cerrar(conexiones.begin()->first);
+    // The notifiers go before the descriptors they watch.
+    raiz.reset();
     // The socket goes while the lock still keeps other starts from taking
     // its place; the lock file stays, and closing it is what frees the lock.
-    if (servidor) {
-        servidor.reset();
+    if (enchufe >= 0) {
         ::unlink(RutaEnchufe().c_str());
+        ::close(enchufe);
     }
     if (cerrojo >= 0)
         ::close(cerrojo);
@@ -352,7 +358,9 @@ void InstanciaUnica::Escuchar(int dir)
     // Only the holder of the lock gets here, so whatever is in the socket's
     // place is a leftover.
     Quitar(dir, nombreEnchufe);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: a start that gave up between the event loop's look and
+    // the accept leaves nothing to wait for.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 || ::listen(fd, 64) != 0) {
         motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(Texto(ruta), Error());
         if (fd >= 0)
@@ -362,48 +370,119 @@ void InstanciaUnica::Escuchar(int dir)
     // The folder is closed to others already, which is what guards the
     // socket; this only says so on the socket too.
     [[maybe_unused]] const int cerrado = ::fchmodat(dir, nombreEnchufe.c_str(), 0600, 0);
-    servidor = std::make_unique<QLocalServer>();
-    if (!servidor->listen(qintptr(fd))) {
-        motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(Texto(ruta), servidor->errorString());
-        servidor.reset();
-        ::close(fd);
-    }
+    enchufe = fd;
 }
 
 void InstanciaUnica::AlLlamar(std::function<void(const QByteArray& token)> llamada)
 {
-    if (!servidor)
+    if (enchufe < 0)
         return;
-    QLocalServer* s = servidor.get();
-    const auto leer = [llamada](QLocalSocket* c) {
-        if (!c->canReadLine()) {
-            // Whoever sends this much without a line is not a start.
-            if (c->bytesAvailable() >= llamada::LineaMaxima)
-                c->abort();
-            return;
-        }
-        const std::optional<QByteArray> token = llamada::Leer(c->readLine(llamada::LineaMaxima));
-        if (!token) {
-            c->abort();
-            return;
-        }
-        c->write(llamada::Respuesta);
-        c->disconnectFromServer();
-        llamada(*token);
-    };
-    const auto atender = [s, leer] {
-        while (QLocalSocket* c = s->nextPendingConnection()) {
-            QObject::connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-            QObject::connect(c, &QLocalSocket::readyRead, c, [c, leer] { leer(c); });
-            // A knock that never sends its line is dropped, so that no
-            // stray connection lingers for the life of the game.
-            QTimer::singleShot(5000, c, [c] { c->abort(); });
-            if (c->bytesAvailable() > 0)
-                leer(c);
-        }
-    };
+    alLlamar = std::move(llamada);
+    if (avisoEnchufe)
+        return;
     // Knocks that came while the window was being built wait in the
-    // socket's queue and arrive here once the event loop runs.
-    QObject::connect(s, &QLocalServer::newConnection, s, atender);
-    QTimer::singleShot(0, s, atender);
+    // socket's queue; the notifier reports them once the event loop runs.
+    avisoEnchufe = new QSocketNotifier(qintptr(enchufe), QSocketNotifier::Read, raiz.get());
+    QObject::connect(avisoEnchufe, &QSocketNotifier::activated, avisoEnchufe, [this] { Aceptar(); });
+}
+
+void InstanciaUnica::Aceptar()
+{
+    // A round takes what the queue holds now, up to a bound, and leaves the
+    // rest for the next turn of the event loop.
+    for (int vuelta = 0; vuelta < 64; ++vuelta) {
+        const int fd = ::accept4(enchufe, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        // Only this user's processes reach the folder; the check says so
+        // again in case the folder's rights were ever opened. Root reaches
+        // everything anyway.
+        ucred quien {};
+        socklen_t largo = sizeof(quien);
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &quien, &largo) != 0 ||
+            (quien.uid != ::geteuid() && quien.uid != 0)) {
+            ::close(fd);
+            continue;
+        }
+        // Connections that say nothing must not keep a real start waiting,
+        // nor hold the game's descriptors: with too many open, the oldest,
+        // nearest its end anyway, makes room.
+        if (int(conexiones.size()) >= ConexionesMaximas) {
+            const auto vieja = std::min_element(conexiones.begin(), conexiones.end(), [](const auto& a, const auto& b) {
+                return a.second.orden < b.second.orden;
+            });
+            Cerrar(vieja->first);
+        }
+        Conexion& c = conexiones[fd];
+        c.orden = ++llegadas;
+        c.aviso = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, raiz.get());
+        QObject::connect(c.aviso, &QSocketNotifier::activated, c.aviso, [this, fd] { Leer(fd); });
+        // A knock that never sends its line is dropped, so that no stray
+        // connection lingers for the life of the game.
+        c.plazo = new QTimer(raiz.get());
+        c.plazo->setSingleShot(true);
+        QObject::connect(c.plazo, &QTimer::timeout, c.plazo, [this, fd] { Cerrar(fd); });
+        c.plazo->start(EsperaLineaMs);
+    }
+}
+
+void InstanciaUnica::Leer(int fd)
+{
+    const auto it = conexiones.find(fd);
+    if (it == conexiones.end())
+        return;
+    QByteArray& leido = it->second.leido;
+    for (;;) {
+        char bloque[256];
+        const ssize_t n = ::recv(fd, bloque, sizeof(bloque), 0);
+        if (n > 0) {
+            leido.append(bloque, n);
+            // Whoever sends this much without a line is not a start.
+            if (!leido.contains('\n') && leido.size() >= llamada::LineaMaxima) {
+                Cerrar(fd);
+                return;
+            }
+            if (leido.contains('\n'))
+                break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        // The other end went before its line was whole.
+        Cerrar(fd);
+        return;
+    }
+    const qsizetype fin = leido.indexOf('\n');
+    const std::optional<QByteArray> token = fin < llamada::LineaMaxima ? llamada::Leer(leido.left(fin + 1))
+                                                                       : std::nullopt;
+    if (token) {
+        // Three bytes into a socket that has sent nothing yet always fit.
+        [[maybe_unused]] const ssize_t enviado = ::send(fd, llamada::Respuesta.constData(),
+                                                        size_t(llamada::Respuesta.size()), MSG_NOSIGNAL);
+    }
+    Cerrar(fd);
+    // Last: the game may come forward now, and nothing of this knock is
+    // held any longer.
+    if (token && alLlamar)
+        alLlamar(*token);
+}
+
+void InstanciaUnica::Cerrar(int fd)
+{
+    const auto it = conexiones.find(fd);
+    if (it == conexiones.end())
+        return;
+    // Either may be the one whose signal is running: they go once it has
+    // returned.
+    it->second.aviso->setEnabled(false);
+    it->second.aviso->deleteLater();
+    it->second.plazo->stop();
+    it->second.plazo->deleteLater();
+    conexiones.erase(it);
+    ::close(fd);
 }

@@ -6,11 +6,14 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-class QLocalServer;
+class QObject;
+class QSocketNotifier;
+class QTimer;
 
 // The player's own folder for the lock and the socket, as bytes:
 // $XDG_RUNTIME_DIR when it is a private folder of the player's, otherwise
@@ -64,19 +67,41 @@ public:
     // answered once the event loop runs.
     void AlLlamar(std::function<void(const QByteArray& token)> llamada);
 
-    // Null unless this start holds the lock and could open its socket.
-    QLocalServer* Servidor() const { return servidor.get(); }
+    // Whether this start holds the lock and could open its socket.
+    bool Escuchando() const { return enchufe >= 0; }
 
     std::string RutaCerrojo() const;
     std::string RutaEnchufe() const;
 
+    // Knocks being read at once; a newer one closes the oldest.
+    static constexpr int ConexionesMaximas = 16;
+    // A knock that has not sent its line by then is dropped.
+    static constexpr int EsperaLineaMs = 5000;
+
 private:
+    struct Conexion {
+        QByteArray leido;
+        quint64 orden = 0;
+        QSocketNotifier* aviso = nullptr;
+        QTimer* plazo = nullptr;
+    };
+
     void Escuchar(int dir);
+    void Aceptar();
+    void Leer(int fd);
+    void Cerrar(int fd);
 
     std::string nombre;
     int esperaMs;
     std::string carpeta;
     QString motivo;
     int cerrojo = -1;
-    std::unique_ptr<QLocalServer> servidor;
+    int enchufe = -1;
+    std::function<void(const QByteArray& token)> alLlamar;
+    // Owns the notifiers and timers below, so that those let go from
+    // within their own signals are still gone when the game ends.
+    std::unique_ptr<QObject> raiz;
+    QSocketNotifier* avisoEnchufe = nullptr;
+    std::map<int, Conexion> conexiones;
+    quint64 llegadas = 0;
 };

@@ -232,7 +232,7 @@ void FormPrincipal::MostrarMaximizada()
     QTimer::singleShot(0, this, [this] {
         QIcon icono;
         for (int lado : {16, 32, 48, 256})
-            icono.addFile(QStringLiteral(":/iconos/tolvin%1.png").arg(lado), QSize(lado, lado));
+            icono.addPixmap(QPixmap::fromImage(LeerDibujo(QStringLiteral(":/iconos/tolvin%1.png").arg(lado))));
         setWindowIcon(icono);
     });
 }
