@@ -1,12 +1,32 @@
-// FormPrincipal: its controls, their stacking and events, and the layout rule.
+// The main window: its controls and their handlers, the board, the clock, the
+// hall of fame it opens and what it shows of the model.
 #include "window/FormPrincipal.h"
 
+#include "about/FormAcercade.h"
+#include "game/reloj.h"
+#include "game/reparto.h"
+#include "pictures/modImagen.h"
 #include "platform/accesible.h"
+#include "records/FormRecords.h"
+#include "records/ModuloGeneral.h"
+#include "records/comprobar.h"
+#include "records/escritor.h"
+#include "window/accesibilidad.h"
+#include "window/selector.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -238,4 +258,652 @@ void FormPrincipal::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
+}
+
+std::vector<int16_t> GruposDeFotos(const FormFotos& fotos)
+{
+    // Photos whose catalogue Tags read the same share a group number.
+    std::map<QString, int16_t> numeros;
+    std::vector<int16_t> grupos;
+    for (const Foto& f : fotos.Image1)
+        grupos.push_back(numeros.emplace(f.Tag, static_cast<int16_t>(numeros.size())).first->second);
+    return grupos;
+}
+
+void FormPrincipal::Form_Load()
+{
+    // A second instance has already ended in main(), before any window.
+    NumFotos = Fotos.UltimaFoto();
+    juego.ParejasAsociadas = false;
+    CargarRecords();
+    juego.Observar([this](const Evento& e) { Mostrar(e); });
+    Sincronizar();
+}
+
+FormPrincipal::Turno::Turno(FormPrincipal& f)
+    : form(f)
+{
+    if (form.turnos++ == 0) {
+        form.focoAlEmpezar = form.focusWidget();
+        ++ControlAccesible::NombresCallados;
+    }
+}
+
+FormPrincipal::Turno::~Turno()
+{
+    if (--form.turnos == 0) {
+        --ControlAccesible::NombresCallados;
+        form.DecirPendientes();
+    }
+}
+
+QString FormPrincipal::TomarPendientes()
+{
+    const QString texto = pendientes.join(QStringLiteral(". "));
+    pendientes.clear();
+    return texto;
+}
+
+void FormPrincipal::DecirPendientes()
+{
+    if (pendientes.isEmpty())
+        return;
+    QWidget* foco = focusWidget() ? focusWidget() : this;
+    // A control that has just taken the focus is read with its message; told
+    // as a change as well, the message would be heard twice.
+    if (foco != focoAlEmpezar)
+        PrepararAnuncio(foco, TomarPendientes());
+    else
+        ::Anunciar(foco, TomarPendientes());
+}
+
+QString FormPrincipal::PorQueIgnorada(int16_t i) const
+{
+    if (juego.Detenido() || i < 1 || i > juego.NumFichas())
+        return {};
+    if (juego.Pausado())
+        return QStringLiteral("En pausa");
+    if (juego.VolteoArmado())
+        return QStringLiteral("Espera");
+    if (juego.CartaEn(i).cara == Cara::Encontrada)
+        return QStringLiteral("Ya emparejada");
+    if (i == juego.FichaAnterior() && juego.CartaEn(i).cara == Cara::Arriba)
+        return QStringLiteral("Ya descubierta");
+    return {};
+}
+
+void FormPrincipal::ImFicha_Click(int16_t i)
+{
+    const Turno turno(*this);
+    if (const QString porQue = PorQueIgnorada(i); !porQue.isEmpty())
+        Anunciar(porQue);
+    juego.ClicFicha(i);
+}
+
+void FormPrincipal::TmrVoltear_Timer()
+{
+    const Turno turno(*this);
+    juego.TicVoltear();
+}
+
+void FormPrincipal::LBVoltear_Click()
+{
+    const Turno turno(*this);
+    const bool desdeSiguiente = LBVoltear->hasFocus();
+    juego.PulsarSiguiente();
+    // Pressed from its own label, which now hides: back to the card the
+    // player left for it.
+    if (desdeSiguiente && NumFichas() > 0)
+        EnfocarFicha(fichaFoco);
+}
+
+void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
+{
+    const Turno turno(*this);
+    juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+    // The mode is chosen after the deal or the resume it comes with.
+    if (index == 0 && juego.VolteoManual())
+        Anunciar(QStringLiteral("Vuelta manual"));
+}
+
+void FormPrincipal::ElegirNumero(int16_t n)
+{
+    juego.ElegirNumero(n);
+    // Picked in the hall of fame, which closes now: said once the keys are
+    // back in the game.
+    if (salon && salon->isVisible())
+        numeroDelSalon = n;
+}
+
+void FormPrincipal::ConfirmarNumeroDelSalon()
+{
+    if (numeroDelSalon == 0)
+        return;
+    PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Elegidas %1 cartas").arg(numeroDelSalon));
+    numeroDelSalon = 0;
+}
+
+void FormPrincipal::ImCerrar_Click()
+{
+    // Closing the window saves the hall of fame.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void FormPrincipal::TmrTempo_Timer()
+{
+    // The label shows the time played as the model reads it from its clock:
+    // a late or lost timer event only delays the next redraw.
+    LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
+}
+
+bool FormPrincipal::VentanaExpuesta() const
+{
+    // A window just shown counts as seen until the platform says otherwise:
+    // its first expose event follows the showing by a moment.
+    return isVisible() && !sinExponer;
+}
+
+void FormPrincipal::SeguirReloj()
+{
+    const bool marcha = juego.RelojEnMarcha() && VentanaExpuesta();
+    if (marcha == TmrTempo->isActive())
+        return;
+    if (!marcha) {
+        TmrTempo->stop();
+        return;
+    }
+    // Shown again after a while away: the time played meanwhile at once,
+    // not one interval later.
+    TmrTempo_Timer();
+    TmrTempo->start();
+}
+
+void FormPrincipal::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The platform window exists from the first showing on (and is made
+    // anew if the window is recreated); whether it can be seen is told to
+    // it alone, by expose events.
+    if (QWindow* ventana = windowHandle(); ventana && ventana != ventanaObservada) {
+        ventana->installEventFilter(this);
+        ventanaObservada = ventana;
+        sinExponer = false;
+    }
+    SeguirReloj();
+}
+
+void FormPrincipal::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    SeguirReloj();
+}
+
+bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Minimised, unmapped, hidden or no longer drawn for by the compositor:
+    // each comes as an expose event, and isExposed() already tells which.
+    if (objeto == windowHandle() && e->type() == QEvent::Expose) {
+        sinExponer = !windowHandle()->isExposed();
+        SeguirReloj();
+    }
+    return QWidget::eventFilter(objeto, e);
+}
+
+void FormPrincipal::Sincronizar()
+{
+    const Visibles v = juego.VisiblesAhora();
+    ImMenu[0]->setVisible(v.jugar);
+    ImMenu[1]->setVisible(v.pausar);
+    ImMenu[2]->setVisible(v.detener);
+    LBPausado->setVisible(v.pausado);
+    ImUpDown[0]->setVisible(v.flechas);
+    ImUpDown[1]->setVisible(v.flechas);
+    ImAcercade->setVisible(v.acercade);
+    LBVoltear->setVisible(juego.SiguienteVisible());
+    // Timers only follow the model; one already running keeps its phase.
+    SeguirReloj();
+    if (juego.VolteoArmado() != TmrVoltear->isActive()) {
+        if (juego.VolteoArmado())
+            TmrVoltear->start();
+        else
+            TmrVoltear->stop();
+    }
+    // A stopped clock shows the exact time it stopped at.
+    if (!juego.RelojEnMarcha())
+        LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
+}
+
+void FormPrincipal::Anunciar(const QString& texto)
+{
+    if (turnos == 0) {
+        ::Anunciar(focusWidget() ? focusWidget() : this, texto);
+        return;
+    }
+    // Both cards of a pair turn back in one message.
+    if (!pendientes.contains(texto))
+        pendientes.append(texto);
+}
+
+void FormPrincipal::Mostrar(const Evento& e)
+{
+    using T = Evento::Tipo;
+    switch (e.tipo) {
+    case T::Repartidas:
+        Repartir(e.a);
+        break;
+    case T::Quitadas:
+        QuitarFichas();
+        break;
+    case T::CartaLevantada:
+        Shficha[e.a]->setBackColor(AzulClaro);
+        PintarFicha(e.a, juego.CartaEn(e.a).foto);
+        // The player knows where the card lies: the photo is the news.
+        Anunciar(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
+        break;
+    case T::ParejaEncontrada:
+        Shficha[e.a]->setBackColor(RojoClaro);
+        Shficha[e.b]->setBackColor(RojoClaro);
+        // The photo was heard with the first card: the pair is the news.
+        pendientes.removeAll(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
+        Anunciar(QStringLiteral("Pareja encontrada"));
+        break;
+    case T::CartaVuelta:
+        Shficha[e.a]->setBackColor(Blanco);
+        PintarFicha(e.a, 0);
+        Anunciar(QStringLiteral("Boca abajo"));
+        break;
+    case T::VistasCambiadas:
+        LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(e.a));
+        break;
+    case T::NumeroCambiado:
+        LBNum->setCaption(QString::number(e.a));
+        // An arrow pressed from the keyboard keeps the focus: the new count
+        // is said, as a sighted player sees it change beside the arrow.
+        if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
+            Anunciar(QStringLiteral("Número de cartas: %1").arg(e.a));
+        break;
+    case T::ParejaEnEspera:
+        Sincronizar();
+        if (juego.SiguienteVisible())
+            Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
+        break;
+    case T::EsperaTerminada:
+        Sincronizar();
+        break;
+    case T::EstadoCambiado: {
+        const QPointer<QWidget> foco = focusWidget();
+        Sincronizar();
+        const Estado ahora = juego.EstadoActual();
+        SeguirFoco(estadoPrevio, ahora, foco);
+        estadoPrevio = ahora;
+        break;
+    }
+    case T::Terminada:
+        Sincronizar();
+        LBTempo->setCaption(QString::fromStdString(TextoReloj(e.centesimas)));
+        const QString fin =
+            QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(e.centesimas, true)).arg(juego.Vistas());
+        if (!EsNuevoRecord()) {
+            Anunciar(fin);
+        } else {
+            pendientes.append(fin);
+            FormRecords& salon = Salon();
+            // The hall of fame opens at once: the end is told with its
+            // prompt, and names are said there as they change.
+            salon.AvisoPrevio = TomarPendientes();
+            const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
+            salon.EsRecord = true;
+            salon.NumRecord = juego.NumeroCartas();
+            salon.TiempoRecord = QString::fromStdString(TextoReloj(e.centesimas));
+            salon.Mostrar();
+            ControlAccesible::NombresCallados = callados;
+            // Back from the hall of fame, the game's one control left.
+            if (ImMenu[2]->isVisible())
+                ImMenu[2]->setFocus(Qt::OtherFocusReason);
+            ConfirmarNumeroDelSalon();
+        }
+        break;
+    }
+}
+
+void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
+{
+    if (antes == ahora)
+        return;
+    if (ahora == Estado::Pausado) {
+        focoAntesDePausa = focoPrevio;
+        ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        Anunciar(QStringLiteral("Pausado"));
+    } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
+        // Play resuming a pause: back where the player was.
+        QWidget* volver = focoAntesDePausa;
+        if (volver && volver->isVisible())
+            volver->setFocus(Qt::OtherFocusReason);
+        else
+            EnfocarFicha(fichaFoco);
+        Anunciar(QStringLiteral("Reanudada"));
+    } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
+        // A new deal: the first card, or on with the focus if nothing was
+        // laid out. Its shape is said once, with the first card.
+        if (NumFichas() > 0)
+            EnfocarFicha(1);
+        else if (!focusWidget() || !focusWidget()->isVisible())
+            EnfocarSiguiente(focusWidget(), true);
+        Anunciar(FormaDelReparto(NumFichas()));
+    } else if (ahora == Estado::Terminado) {
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    } else if (ahora == Estado::Detenido) {
+        ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        Anunciar(QStringLiteral("Partida detenida"));
+    }
+}
+
+void FormPrincipal::ImAcercade_Click()
+{
+    // Made afresh at every opening and gone when it closes: nothing of it
+    // survives between showings.
+    FormAcercade acercade(Mano, this);
+    acercade.MostrarModal(screen());
+}
+
+void FormPrincipal::Repartir(int16_t n)
+{
+    const auto reparto = CalcularReparto(n, width() * TwipsPorPixel, height() * TwipsPorPixel,
+                                         Shficha[0]->Left(), Shficha[0]->Top());
+    if (!reparto)
+        return;
+
+    Forma* marco0 = Shficha[0];
+    Imagen* ficha0 = ImFicha[0];
+    marco0->setWidth(reparto->ancho);
+    marco0->setHeight(reparto->alto);
+    ficha0->setHeight(reparto->alto - MermaFicha);
+    ficha0->setWidth(reparto->ancho - MermaFicha);
+    // Cards copy the template, so it must show the back before they exist.
+    PintarFicha(0, 0);
+
+    for (const EsquinaTwips& esquina : reparto->marcos) {
+        const auto k = static_cast<int16_t>(ImFicha.size());
+        auto* ficha = new Imagen(this);
+        ficha->Stretch = ficha0->Stretch;
+        ficha->setCursor(ficha0->cursor());
+        ficha->setPicture(ficha0->Picture());
+        auto* marco = new Forma(this);
+        marco->setBackColor(marco0->BackColor());
+        // New cards lie with the templates, below the row of controls, each
+        // picture above its own frame.
+        marco->stackUnder(ficha0);
+        ficha->stackUnder(ficha0);
+        ImFicha.push_back(ficha);
+        Shficha.push_back(marco);
+
+        marco->Move(esquina.Left, esquina.Top, marco0->Width(), marco0->Height());
+        ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
+        connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
+        ficha->setFocusPolicy(Qt::TabFocus);
+        PrepararFichaAccesible(k);
+        marco->show();
+        ficha->show();
+    }
+}
+
+void FormPrincipal::QuitarFichas()
+{
+    // A focused card would hand the focus on card by card as each goes.
+    if (FichaEnFoco() != 0)
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    fichaFoco = 1;
+    for (auto i = NumFichas(); i >= 1; --i) {
+        delete Shficha[i];
+        Shficha.pop_back();
+        delete ImFicha[i];
+        ImFicha.pop_back();
+    }
+    // The next deal decodes what it shows; until then the photos of this
+    // one would only take up memory.
+    Fotos.SoltarDecodificadas();
+}
+
+void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
+{
+    Imagen* ficha = ImFicha[index];
+    // Resampled at the screen's own resolution so that cards stay sharp on
+    // HiDPI screens. Each card gets an image of its own; the catalogue's is
+    // only read.
+    const qreal escala = ficha->devicePixelRatioF();
+    const QSize tamano(static_cast<int>(std::lround(ficha->width() * escala)),
+                       static_cast<int>(std::lround(ficha->height() * escala)));
+    // Every card of a deal has the template's size: a card turned back
+    // shares the template's back instead of holding a copy of its own.
+    const QImage& dorso = ImFicha[0]->Picture();
+    if (index != 0 && photo == 0 && dorso.size() == tamano && dorso.devicePixelRatio() == escala) {
+        NombrarFicha(index);
+        ficha->setPicture(dorso);
+        return;
+    }
+    QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
+    cara.setDevicePixelRatio(escala);
+    // Named first: setting the picture tells screen readers to read it again.
+    NombrarFicha(index);
+    ficha->setPicture(cara);
+}
+
+void FormPrincipal::CargarRecords()
+{
+    const std::string ruta = RutaArchivoRecords();
+    Records = CargarRecordsAlEmpezar(ruta, NumFotos);
+    // The writer tells how a save went from its own thread; the window
+    // hears it on its own, if it is still there.
+    EscritorRecords::Unico().Configurar(ruta, [ruta, ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
+        InformarGuardado(g, ruta);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [ventana, bien = g.conservado] {
+                if (!ventana)
+                    return;
+                ventana->RecordSinGuardar = !bien;
+                if (ventana->salon)
+                    ventana->salon->MostrarGuardado(bien);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FormPrincipal::GuardarRecords()
+{
+    EscritorRecords::Unico().Guardar(EntradasDe(Records), EntradasDe(RecordsNuevos));
+}
+
+void FormPrincipal::GuardarAlTerminar()
+{
+    // A name still in its box is kept as if Enter had been pressed, which
+    // saves.
+    if (!salon || !salon->ConfirmarNombreAbierto())
+        GuardarRecords();
+    // The game is ending: this one save is waited for, within bounds.
+    EscritorRecords::Unico().Esperar(EsperaGuardado + 3000);
+}
+
+bool FormPrincipal::EsNuevoRecord()
+{
+    const int16_t cartas = juego.NumeroCartas();
+    const QString tiempo = QString::fromStdString(TextoReloj(juego.CentesimasJugadas()));
+    const auto vigente = LeerVigente(RutaArchivoRecords(), Records, RecordsNuevos, cartas);
+    if (vigente)
+        Records = vigente->tabla;
+    // Another game's name box open on a better time: that one is the record.
+    if (vigente && vigente->pendienteAjeno && !MejoraTiempo(tiempo, RecordDe(*vigente->pendienteAjeno).Tiempo))
+        return false;
+    return ::EsNuevoRecord(Records, QString::number(cartas), tiempo);
+}
+
+FormRecords& FormPrincipal::Salon()
+{
+    if (!salon)
+        salon = new FormRecords(this, {Mano, NumFotos, [this] { GuardarRecords(); },
+                                       [this] { return RecordSinGuardar; },
+                                       [this](int16_t n) { ElegirNumero(n); }});
+    return *salon;
+}
+
+void FormPrincipal::LBTempo_Click()
+{
+    FormRecords& ventana = Salon();
+    ventana.EsRecord = false;
+    if (juego.Detenido() && !juego.Pausado()) {
+        ventana.Mostrar();
+        ConfirmarNumeroDelSalon();
+    } else {
+        Anunciar(QStringLiteral("Partida en curso"));
+    }
+}
+
+void FormPrincipal::closeEvent(QCloseEvent* e)
+{
+    // The close icon and the window manager both end here.
+    GuardarAlTerminar();
+    QWidget::closeEvent(e);
+}
+
+void FormPrincipal::ImUpDown_Click(int16_t index)
+{
+    const int16_t d = index == 0 ? 1 : -1;
+    juego.ElegirNumero(SiguienteNumero(juego.NumeroCartas(), d, NumFotos));
+}
+
+void FormPrincipal::ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton)
+{
+    if (boton != Qt::LeftButton)
+        return;
+    FlechaPulsada = index;
+    tmrFlechas->start();
+}
+
+void FormPrincipal::ImUpDown_MouseUp(int16_t)
+{
+    tmrFlechas->stop();
+    ContadorFlechas = 0;
+}
+
+void FormPrincipal::tmrFlechas_Timer()
+{
+    // The first four ticks (two seconds) only count; the count stops at 5 so
+    // that an arrow held for hours cannot overflow it.
+    ContadorFlechas = std::min<int16_t>(ContadorFlechas + 1, 5);
+    if (ContadorFlechas >= 5)
+        CambiarNumero(FlechaPulsada);
+}
+
+void FormPrincipal::CambiarNumero(int16_t flecha)
+{
+    juego.ElegirNumero(PasoFlecha(juego.NumeroCartas(), flecha, NumFotos));
+}
+
+void FormPrincipal::LBNum_DblClick()
+{
+    if (!juego.Detenido()) {
+        Anunciar(QStringLiteral("Partida en curso"));
+        return;
+    }
+    TB()->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB()->Width(), TB()->Height());
+    TB()->clear();
+    // The model hides the icons and arrows while the editor is open.
+    if (TB()->isHidden()) {
+        juego.AbrirEditor();
+        TB()->show();
+        // However it opens, the box takes the keys and shows its caret: a
+        // mouse player types straight in, and Escape is always in reach.
+        PrepararAnuncio(TB(), QStringLiteral("Escribe un número par de 4 a %1 y pulsa Intro; Escape lo deja en %2")
+                                  .arg(NumFotos)
+                                  .arg(juego.NumeroCartas()));
+        TB()->setFocus(Qt::OtherFocusReason);
+    } else {
+        juego.CerrarEditor();
+        // The keys go back to the count the editor stood over; Space
+        // still lights the cards from there.
+        if (TB()->hasFocus() || !focusWidget() || focusWidget() == this)
+            LBNum->setFocus(Qt::OtherFocusReason);
+        TB()->hide();
+    }
+}
+
+void FormPrincipal::TB_KeyPress(int& codigo)
+{
+    // Escape closes the box and keeps the count it had: nobody is shut in
+    // by a box opened by mistake.
+    if (codigo == 27) {
+        codigo = 0;
+        LBNum_DblClick();
+        return;
+    }
+    const TeclaEditor t = FiltrarTeclaEditor(TB()->text(), codigo, NumFotos);
+    if (t.aceptado) {
+        juego.ElegirNumero(*t.aceptado);
+        LBNum_DblClick();
+    } else if (t.seleccionar) {
+        TB()->setSelection(0, static_cast<int>(TB()->text().length()));
+    }
+    if (t.descartar)
+        codigo = 0;
+}
+
+void FormPrincipal::PrepararAccesibilidad()
+{
+    // Pictures are buttons and labels static text unless told otherwise; the
+    // menu icons, the about icon and the close icon are named by their tooltips.
+    // The score strip has no name: a reader would say it every time the
+    // keys enter it.
+    ImUpDown[0]->NombreAccesible = [] { return QStringLiteral("Más cartas"); };
+    ImUpDown[1]->NombreAccesible = [] { return QStringLiteral("Menos cartas"); };
+    LBNumTit->NombreAccesible = [] { return QStringLiteral("Número"); };
+    LBNum->NombreAccesible = [this] { return QStringLiteral("Número de cartas: ") + LBNum->Caption(); };
+    LBNum->AccionAccesible = Accion::DobleClick;
+    LBTempo->NombreAccesible = [this] { return QStringLiteral("Tiempo: ") + LBTempo->Caption(); };
+    LBTempo->AccionAccesible = Accion::Click;
+    LBVistas->NombreAccesible = [this] { return NombreVistas(LBVistas->Caption()); };
+    LBVoltear->AccionAccesible = Accion::Click;
+    // The tooltips name the mouse; the descriptions name the keys as well.
+    LBNum->Descripcion = QStringLiteral("Intro o doble clic para escribirlo");
+    LBTempo->Descripcion = QStringLiteral("Intro o clic para ir al salón de la fama. Tecla %1: estado de la partida")
+                               .arg(QLatin1Char(TeclaEstado));
+    LBVoltear->Descripcion =
+        QStringLiteral("Intro o clic para voltear las cartas; desde la mesa, tecla %1").arg(QLatin1Char(TeclaSiguiente));
+    // Play has the keys when the game starts: the place to hear the keys of
+    // play once. (A window's description would be read at every return to
+    // it, after each hall of fame.)
+    ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 carta boca abajo, "
+                                            "%3 mesa, %4 siguiente")
+                                 .arg(QLatin1Char(TeclaEstado))
+                                 .arg(QLatin1Char(TeclaBocaAbajo))
+                                 .arg(QLatin1Char(TeclaMesa))
+                                 .arg(QLatin1Char(TeclaSiguiente));
+    // The template card is never shown or clicked.
+    ImFicha[0]->AccionAccesible = Accion::Ninguna;
+}
+
+void FormPrincipal::PrepararFichaAccesible(int16_t index)
+{
+    // A frame turning light red comes with the card found: read it again.
+    connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
+    NombrarFicha(index);
+}
+
+void FormPrincipal::NombrarFicha(int16_t index)
+{
+    if (index == 0)
+        return;
+    // Read from the model: what the card's face is, never what its frame shows.
+    ImFicha[index]->NombreAccesible = [this, index] {
+        const Lugar lugar = LugarDeCarta(NumFichas(), index);
+        if (index > juego.NumFichas())
+            return NombreCarta(lugar.fila, lugar.columna, 0, false, {});
+        const Carta& carta = juego.CartaEn(index);
+        const int16_t foto = carta.cara == Cara::Abajo ? 0 : carta.foto;
+        return NombreCarta(lugar.fila, lugar.columna, foto, carta.cara == Cara::Encontrada,
+                           foto == 0 ? QString() : Fotos.Descripcion(foto));
+    };
 }
