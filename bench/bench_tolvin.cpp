@@ -16,7 +16,7 @@
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 #include "platform/accesible.h"
 
 #include <QCoreApplication>
@@ -38,7 +38,7 @@ namespace {
 struct Mesa {
     explicit Mesa(QSize tamano)
         : fotos(FormFotos::Integrado())
-        , form(std::make_unique<VentanaDePrueba>(fotos))
+        , form(std::make_unique<FormPrincipal>(fotos))
     {
         form->Juego().Motor.seed(2024);
         form->resize(tamano);
@@ -50,7 +50,7 @@ struct Mesa {
         QCoreApplication::processEvents();
     }
 
-    VentanaDePrueba* operator->() { return form.get(); }
+    FormPrincipal* operator->() { return form.get(); }
 
     void Jugar(int cartas)
     {
@@ -97,7 +97,7 @@ struct Mesa {
     }
 
     FormFotos fotos;
-    std::unique_ptr<VentanaDePrueba> form;
+    std::unique_ptr<FormPrincipal> form;
 };
 
 struct Resultado {
@@ -555,7 +555,7 @@ private Q_SLOTS:
             200,
             [&] {
                 k = static_cast<int16_t>(k % cartas + 1);
-                m->EnfocarFicha(k);
+                m->Teclas().EnfocarFicha(k);
             },
             [&] {
                 QTest::keyClick(m->ImFicha[k], Qt::Key_Return);

@@ -1,3 +1,4 @@
+#include "game/selector.h"
 #include "window/selector.h"
 
 #include <QTest>

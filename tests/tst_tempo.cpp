@@ -111,7 +111,7 @@ private Q_SLOTS:
     void elTimerSoloCorreConElReloj()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         const auto corre = [&] { return f.TmrTempo->isActive(); };
         QVERIFY(!corre()); // stopped, at start-up
         m.Jugar(4);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void paradoMientrasNoSeVe()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(4);
         f.ImFicha_Click(1);
         m.ahora += 1s;

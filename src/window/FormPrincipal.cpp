@@ -5,12 +5,15 @@
 #include "about/FormAcercade.h"
 #include "game/reloj.h"
 #include "game/reparto.h"
+#include "game/selector.h"
+#include "pictures/GruposDeFotos.h"
 #include "pictures/modImagen.h"
 #include "platform/accesible.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/comprobar.h"
 #include "records/escritor.h"
+#include "window/NombresAccesibles.h"
 #include "window/accesibilidad.h"
 #include "window/selector.h"
 
@@ -25,7 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 namespace {
@@ -63,9 +65,9 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     : QWidget(padre)
-    , juego(GruposDeFotos(fotos))
     , Mano(CursorMano())
     , Fotos(fotos)
+    , juego(GruposDeFotos(fotos))
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();
@@ -85,27 +87,9 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     CrearControles();
     ApilarControles();
     ConectarEventos();
-    PrepararAccesibilidad();
-    PrepararTeclado();
+    PrepararAccesibilidad(*this);
+    teclado.Preparar();
     Form_Load();
-}
-
-void FormPrincipal::PrepararTeclado()
-{
-    // Tab reaches the controls; a click does not move the focus, so mouse
-    // play keeps the keys where they were.
-    for (QWidget* w : OrdenFoco())
-        w->setFocusPolicy(Qt::TabFocus);
-    ImMenu[0]->setFocus(Qt::OtherFocusReason);
-    anillo = new AnilloFoco(this);
-    // A card's ring goes round its frame, in the gap between cards, and so
-    // leaves the frame's colour in sight.
-    anillo->Rodear = [this](QWidget* w) {
-        for (size_t i = 1; i < ImFicha.size(); ++i)
-            if (ImFicha[i] == w)
-                return Shficha[i]->geometry().translated(-w->pos());
-        return w->rect();
-    };
 }
 
 void FormPrincipal::CrearControles()
@@ -260,16 +244,6 @@ void FormPrincipal::resizeEvent(QResizeEvent* e)
     Form_Resize();
 }
 
-std::vector<int16_t> GruposDeFotos(const FormFotos& fotos)
-{
-    // Photos whose catalogue Tags read the same share a group number.
-    std::map<QString, int16_t> numeros;
-    std::vector<int16_t> grupos;
-    for (const Foto& f : fotos.Image1)
-        grupos.push_back(numeros.emplace(f.Tag, static_cast<int16_t>(numeros.size())).first->second);
-    return grupos;
-}
-
 void FormPrincipal::Form_Load()
 {
     // A second instance has already ended in main(), before any window.
@@ -278,43 +252,6 @@ void FormPrincipal::Form_Load()
     CargarRecords();
     juego.Observar([this](const Evento& e) { Mostrar(e); });
     Sincronizar();
-}
-
-FormPrincipal::Turno::Turno(FormPrincipal& f)
-    : form(f)
-{
-    if (form.turnos++ == 0) {
-        form.focoAlEmpezar = form.focusWidget();
-        ++ControlAccesible::NombresCallados;
-    }
-}
-
-FormPrincipal::Turno::~Turno()
-{
-    if (--form.turnos == 0) {
-        --ControlAccesible::NombresCallados;
-        form.DecirPendientes();
-    }
-}
-
-QString FormPrincipal::TomarPendientes()
-{
-    const QString texto = pendientes.join(QStringLiteral(". "));
-    pendientes.clear();
-    return texto;
-}
-
-void FormPrincipal::DecirPendientes()
-{
-    if (pendientes.isEmpty())
-        return;
-    QWidget* foco = focusWidget() ? focusWidget() : this;
-    // A control that has just taken the focus is read with its message; told
-    // as a change as well, the message would be heard twice.
-    if (foco != focoAlEmpezar)
-        PrepararAnuncio(foco, TomarPendientes());
-    else
-        ::Anunciar(foco, TomarPendientes());
 }
 
 QString FormPrincipal::PorQueIgnorada(int16_t i) const
@@ -334,7 +271,7 @@ QString FormPrincipal::PorQueIgnorada(int16_t i) const
 
 void FormPrincipal::ImFicha_Click(int16_t i)
 {
-    const Turno turno(*this);
+    const Anunciador::Turno turno(anuncios);
     if (const QString porQue = PorQueIgnorada(i); !porQue.isEmpty())
         Anunciar(porQue);
     juego.ClicFicha(i);
@@ -342,24 +279,24 @@ void FormPrincipal::ImFicha_Click(int16_t i)
 
 void FormPrincipal::TmrVoltear_Timer()
 {
-    const Turno turno(*this);
+    const Anunciador::Turno turno(anuncios);
     juego.TicVoltear();
 }
 
 void FormPrincipal::LBVoltear_Click()
 {
-    const Turno turno(*this);
+    const Anunciador::Turno turno(anuncios);
     const bool desdeSiguiente = LBVoltear->hasFocus();
     juego.PulsarSiguiente();
     // Pressed from its own label, which now hides: back to the card the
     // player left for it.
     if (desdeSiguiente && NumFichas() > 0)
-        EnfocarFicha(fichaFoco);
+        teclado.EnfocarFicha(teclado.FichaDeLaMesa());
 }
 
 void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
 {
-    const Turno turno(*this);
+    const Anunciador::Turno turno(anuncios);
     juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
     // The mode is chosen after the deal or the resume it comes with.
     if (index == 0 && juego.VolteoManual())
@@ -474,17 +411,6 @@ void FormPrincipal::Sincronizar()
         LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
 }
 
-void FormPrincipal::Anunciar(const QString& texto)
-{
-    if (turnos == 0) {
-        ::Anunciar(focusWidget() ? focusWidget() : this, texto);
-        return;
-    }
-    // Both cards of a pair turn back in one message.
-    if (!pendientes.contains(texto))
-        pendientes.append(texto);
-}
-
 void FormPrincipal::Mostrar(const Evento& e)
 {
     using T = Evento::Tipo;
@@ -505,7 +431,7 @@ void FormPrincipal::Mostrar(const Evento& e)
         Shficha[e.a]->setBackColor(RojoClaro);
         Shficha[e.b]->setBackColor(RojoClaro);
         // The photo was heard with the first card: the pair is the news.
-        pendientes.removeAll(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
+        anuncios.Olvidar(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
         Anunciar(QStringLiteral("Pareja encontrada"));
         break;
     case T::CartaVuelta:
@@ -535,7 +461,7 @@ void FormPrincipal::Mostrar(const Evento& e)
         const QPointer<QWidget> foco = focusWidget();
         Sincronizar();
         const Estado ahora = juego.EstadoActual();
-        SeguirFoco(estadoPrevio, ahora, foco);
+        teclado.SeguirFoco(estadoPrevio, ahora, foco);
         estadoPrevio = ahora;
         break;
     }
@@ -547,11 +473,11 @@ void FormPrincipal::Mostrar(const Evento& e)
         if (!EsNuevoRecord()) {
             Anunciar(fin);
         } else {
-            pendientes.append(fin);
+            anuncios.Apuntar(fin);
             FormRecords& salon = Salon();
             // The hall of fame opens at once: the end is told with its
             // prompt, and names are said there as they change.
-            salon.AvisoPrevio = TomarPendientes();
+            salon.AvisoPrevio = anuncios.TomarPendientes();
             const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
             salon.EsRecord = true;
             salon.NumRecord = juego.NumeroCartas();
@@ -564,38 +490,6 @@ void FormPrincipal::Mostrar(const Evento& e)
             ConfirmarNumeroDelSalon();
         }
         break;
-    }
-}
-
-void FormPrincipal::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
-{
-    if (antes == ahora)
-        return;
-    if (ahora == Estado::Pausado) {
-        focoAntesDePausa = focoPrevio;
-        ImMenu[0]->setFocus(Qt::OtherFocusReason);
-        Anunciar(QStringLiteral("Pausado"));
-    } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
-        // Play resuming a pause: back where the player was.
-        QWidget* volver = focoAntesDePausa;
-        if (volver && volver->isVisible())
-            volver->setFocus(Qt::OtherFocusReason);
-        else
-            EnfocarFicha(fichaFoco);
-        Anunciar(QStringLiteral("Reanudada"));
-    } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
-        // A new deal: the first card, or on with the focus if nothing was
-        // laid out. Its shape is said once, with the first card.
-        if (NumFichas() > 0)
-            EnfocarFicha(1);
-        else if (!focusWidget() || !focusWidget()->isVisible())
-            EnfocarSiguiente(focusWidget(), true);
-        Anunciar(FormaDelReparto(NumFichas()));
-    } else if (ahora == Estado::Terminado) {
-        ImMenu[2]->setFocus(Qt::OtherFocusReason);
-    } else if (ahora == Estado::Detenido) {
-        ImMenu[0]->setFocus(Qt::OtherFocusReason);
-        Anunciar(QStringLiteral("Partida detenida"));
     }
 }
 
@@ -642,7 +536,7 @@ void FormPrincipal::Repartir(int16_t n)
         ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
         connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
         ficha->setFocusPolicy(Qt::TabFocus);
-        PrepararFichaAccesible(k);
+        PrepararFichaAccesible(*this, k);
         marco->show();
         ficha->show();
     }
@@ -651,9 +545,9 @@ void FormPrincipal::Repartir(int16_t n)
 void FormPrincipal::QuitarFichas()
 {
     // A focused card would hand the focus on card by card as each goes.
-    if (FichaEnFoco() != 0)
+    if (teclado.FichaEnFoco() != 0)
         ImMenu[2]->setFocus(Qt::OtherFocusReason);
-    fichaFoco = 1;
+    teclado.OlvidarMesa();
     for (auto i = NumFichas(); i >= 1; --i) {
         delete Shficha[i];
         Shficha.pop_back();
@@ -678,14 +572,14 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
     // shares the template's back instead of holding a copy of its own.
     const QImage& dorso = ImFicha[0]->Picture();
     if (index != 0 && photo == 0 && dorso.size() == tamano && dorso.devicePixelRatio() == escala) {
-        NombrarFicha(index);
+        NombrarFicha(*this, index);
         ficha->setPicture(dorso);
         return;
     }
     QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
     cara.setDevicePixelRatio(escala);
     // Named first: setting the picture tells screen readers to read it again.
-    NombrarFicha(index);
+    NombrarFicha(*this, index);
     ficha->setPicture(cara);
 }
 
@@ -851,59 +745,63 @@ void FormPrincipal::TB_KeyPress(int& codigo)
         codigo = 0;
 }
 
-void FormPrincipal::PrepararAccesibilidad()
+void FormPrincipal::PintarMarcosLibres(uint32_t color)
 {
-    // Pictures are buttons and labels static text unless told otherwise; the
-    // menu icons, the about icon and the close icon are named by their tooltips.
-    // The score strip has no name: a reader would say it every time the
-    // keys enter it.
-    ImUpDown[0]->NombreAccesible = [] { return QStringLiteral("Más cartas"); };
-    ImUpDown[1]->NombreAccesible = [] { return QStringLiteral("Menos cartas"); };
-    LBNumTit->NombreAccesible = [] { return QStringLiteral("Número"); };
-    LBNum->NombreAccesible = [this] { return QStringLiteral("Número de cartas: ") + LBNum->Caption(); };
-    LBNum->AccionAccesible = Accion::DobleClick;
-    LBTempo->NombreAccesible = [this] { return QStringLiteral("Tiempo: ") + LBTempo->Caption(); };
-    LBTempo->AccionAccesible = Accion::Click;
-    LBVistas->NombreAccesible = [this] { return NombreVistas(LBVistas->Caption()); };
-    LBVoltear->AccionAccesible = Accion::Click;
-    // The tooltips name the mouse; the descriptions name the keys as well.
-    LBNum->Descripcion = QStringLiteral("Intro o doble clic para escribirlo");
-    LBTempo->Descripcion = QStringLiteral("Intro o clic para ir al salón de la fama. Tecla %1: estado de la partida")
-                               .arg(QLatin1Char(TeclaEstado));
-    LBVoltear->Descripcion =
-        QStringLiteral("Intro o clic para voltear las cartas; desde la mesa, tecla %1").arg(QLatin1Char(TeclaSiguiente));
-    // Play has the keys when the game starts: the place to hear the keys of
-    // play once. (A window's description would be read at every return to
-    // it, after each hall of fame.)
-    ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 carta boca abajo, "
-                                            "%3 mesa, %4 siguiente")
-                                 .arg(QLatin1Char(TeclaEstado))
-                                 .arg(QLatin1Char(TeclaBocaAbajo))
-                                 .arg(QLatin1Char(TeclaMesa))
-                                 .arg(QLatin1Char(TeclaSiguiente));
-    // The template card is never shown or clicked.
-    ImFicha[0]->AccionAccesible = Accion::Ninguna;
+    // The hidden template is included, so later deals start in the colour
+    // of the last press or release. Found cards keep their frames.
+    for (size_t k = 0; k < Shficha.size(); ++k)
+        if (k == 0 || juego.CartaEn(static_cast<int16_t>(k)).cara != Cara::Encontrada)
+            Shficha[k]->setBackColor(color);
 }
 
-void FormPrincipal::PrepararFichaAccesible(int16_t index)
+void FormPrincipal::Form_KeyDown(int tecla)
 {
-    // A frame turning light red comes with the card found: read it again.
-    connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
-    NombrarFicha(index);
+    if (tecla == Qt::Key_Space)
+        PintarMarcosLibres(Amarillo);
 }
 
-void FormPrincipal::NombrarFicha(int16_t index)
+void FormPrincipal::Form_KeyUp(int tecla)
 {
-    if (index == 0)
+    if (tecla == Qt::Key_Space)
+        PintarMarcosLibres(Blanco);
+}
+
+bool FormPrincipal::focusNextPrevChild(bool next)
+{
+    // Tab, Shift+Tab, and a control hidden while it had focus, which hands
+    // it to the next one.
+    teclado.EnfocarSiguiente(focusWidget(), next);
+    return true;
+}
+
+void FormPrincipal::keyPressEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat() && teclado.TeclaDeJuego(e))
         return;
-    // Read from the model: what the card's face is, never what its frame shows.
-    ImFicha[index]->NombreAccesible = [this, index] {
-        const Lugar lugar = LugarDeCarta(NumFichas(), index);
-        if (index > juego.NumFichas())
-            return NombreCarta(lugar.fila, lugar.columna, 0, false, {});
-        const Carta& carta = juego.CartaEn(index);
-        const int16_t foto = carta.cara == Cara::Abajo ? 0 : carta.foto;
-        return NombreCarta(lugar.fila, lugar.columna, foto, carta.cara == Cara::Encontrada,
-                           foto == 0 ? QString() : Fotos.Descripcion(foto));
-    };
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held Enter is one press, as a held button is one click.
+        if (!e->isAutoRepeat())
+            teclado.PulsarConTecla(focusWidget(), e->modifiers());
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        teclado.MoverEnMesa(e->key());
+        return;
+    default:
+        Form_KeyDown(e->key());
+    }
+}
+
+void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
+{
+    // X repeats a held key as release-press pairs; only the real release
+    // ends the highlight.
+    if (!e->isAutoRepeat())
+        Form_KeyUp(e->key());
 }

@@ -1,68 +1,72 @@
-// FormPrincipal: the keyboard. Holding Space lights up the cards still in
-// play; Tab walks the controls that show, the arrows walk the board, Enter
-// does what a click on the focused control does; T, N, M and S say the state
-// and move where play is.
+// The main window's keyboard walk: the Tab order, moving on the board, and the
+// keys a blind player plays with.
+#include "window/Teclado.h"
+
 #include "game/reparto.h"
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
 
 #include <QKeyEvent>
 
-void FormPrincipal::PintarMarcosLibres(uint32_t color)
+#include <algorithm>
+
+Teclado::Teclado(FormPrincipal& form)
+    : f(form)
 {
-    // The hidden template is included, so later deals start in the colour
-    // of the last press or release. Found cards keep their frames.
-    for (size_t k = 0; k < Shficha.size(); ++k)
-        if (k == 0 || juego.CartaEn(static_cast<int16_t>(k)).cara != Cara::Encontrada)
-            Shficha[k]->setBackColor(color);
 }
 
-void FormPrincipal::Form_KeyDown(int tecla)
+void Teclado::Preparar()
 {
-    if (tecla == Qt::Key_Space)
-        PintarMarcosLibres(Amarillo);
+    // Tab reaches the controls; a click does not move the focus, so mouse
+    // play keeps the keys where they were.
+    for (QWidget* w : OrdenFoco())
+        w->setFocusPolicy(Qt::TabFocus);
+    f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+    anillo = new AnilloFoco(&f);
+    // A card's ring goes round its frame, in the gap between cards, and so
+    // leaves the frame's colour in sight.
+    anillo->Rodear = [this](QWidget* w) {
+        for (size_t i = 1; i < f.ImFicha.size(); ++i)
+            if (f.ImFicha[i] == w)
+                return f.Shficha[i]->geometry().translated(-w->pos());
+        return w->rect();
+    };
 }
 
-void FormPrincipal::Form_KeyUp(int tecla)
-{
-    if (tecla == Qt::Key_Space)
-        PintarMarcosLibres(Blanco);
-}
-
-std::vector<QWidget*> FormPrincipal::OrdenFoco() const
+std::vector<QWidget*> Teclado::OrdenFoco() const
 {
     // Play and Pause share one place: only one of them ever shows. The open
     // editor stands where the count it covers stood. The board is one stop,
     // the card last focused on it.
-    std::vector<QWidget*> orden{ImMenu[0], ImMenu[1], ImMenu[2], LBVoltear, ImUpDown[0], ImUpDown[1]};
-    if (editor && editor->isVisible())
+    std::vector<QWidget*> orden{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.LBVoltear, f.ImUpDown[0], f.ImUpDown[1]};
+    if (CajaTexto* editor = f.EditorCreado(); editor && editor->isVisible())
         orden.push_back(editor);
     else
-        orden.push_back(LBNum);
-    orden.insert(orden.end(), {LBTempo, ImAcercade, ImCerrar});
-    if (NumFichas() > 0)
-        orden.push_back(ImFicha[std::clamp<int16_t>(fichaFoco, 1, NumFichas())]);
+        orden.push_back(f.LBNum);
+    orden.insert(orden.end(), {f.LBTempo, f.ImAcercade, f.ImCerrar});
+    if (f.NumFichas() > 0)
+        orden.push_back(f.ImFicha[std::clamp<int16_t>(fichaFoco, 1, f.NumFichas())]);
     return orden;
 }
 
-int16_t FormPrincipal::FichaEnFoco() const
+int16_t Teclado::FichaEnFoco() const
 {
-    const QWidget* w = focusWidget();
-    for (int16_t i = 1; i <= NumFichas(); ++i)
-        if (ImFicha[i] == w)
+    const QWidget* w = f.focusWidget();
+    for (int16_t i = 1; i <= f.NumFichas(); ++i)
+        if (f.ImFicha[i] == w)
             return i;
     return 0;
 }
 
-void FormPrincipal::EnfocarFicha(int16_t i)
+void Teclado::EnfocarFicha(int16_t i)
 {
-    if (i < 1 || i > NumFichas())
+    if (i < 1 || i > f.NumFichas())
         return;
     fichaFoco = i;
-    ImFicha[i]->setFocus(Qt::OtherFocusReason);
+    f.ImFicha[i]->setFocus(Qt::OtherFocusReason);
 }
 
-void FormPrincipal::EnfocarSiguiente(QWidget* desde, bool adelante)
+void Teclado::EnfocarSiguiente(QWidget* desde, bool adelante)
 {
     const std::vector<QWidget*> orden = OrdenFoco();
     const int n = static_cast<int>(orden.size());
@@ -71,7 +75,8 @@ void FormPrincipal::EnfocarSiguiente(QWidget* desde, bool adelante)
         if (orden[j] == desde)
             k = j;
     // A card that is not the board's stop still stands for the board.
-    if (k < 0 && qobject_cast<Imagen*>(desde) && NumFichas() > 0 && std::count(ImFicha.begin() + 1, ImFicha.end(), desde))
+    if (k < 0 && qobject_cast<Imagen*>(desde) && f.NumFichas() > 0 &&
+        std::count(f.ImFicha.begin() + 1, f.ImFicha.end(), desde))
         k = n - 1;
     if (k < 0)
         k = adelante ? -1 : n;
@@ -83,57 +88,50 @@ void FormPrincipal::EnfocarSiguiente(QWidget* desde, bool adelante)
         }
     }
     // Nothing at all shows: the window keeps the keys, so Space still works.
-    setFocus(Qt::OtherFocusReason);
+    f.setFocus(Qt::OtherFocusReason);
 }
 
-bool FormPrincipal::focusNextPrevChild(bool next)
-{
-    // Tab, Shift+Tab, and a control hidden while it had focus, which hands
-    // it to the next one.
-    EnfocarSiguiente(focusWidget(), next);
-    return true;
-}
-
-void FormPrincipal::PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas)
+void Teclado::PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas)
 {
     if (!control || !control->isVisible())
         return;
-    if (control == LBNum) {
-        LBNum_DblClick();
-    } else if (control == LBTempo) {
-        LBTempo_Click();
-    } else if (control == LBVoltear) {
-        LBVoltear_Click();
+    if (control == f.LBNum) {
+        f.LBNum_DblClick();
+    } else if (control == f.LBTempo) {
+        f.LBTempo_Click();
+    } else if (control == f.LBVoltear) {
+        f.LBVoltear_Click();
     } else if (auto* im = qobject_cast<Imagen*>(control)) {
-        if (im != ImFicha[0])
+        if (im != f.ImFicha[0])
             im->PulsarConTeclado(teclas);
     }
 }
 
-bool FormPrincipal::MoverEnMesa(int tecla)
+bool Teclado::MoverEnMesa(int tecla)
 {
     const int16_t actual = FichaEnFoco();
     if (actual == 0)
         return false;
+    const int16_t n = f.NumFichas();
     int16_t destino = actual;
     switch (tecla) {
     case Qt::Key_Left:
-        destino = FichaVecina(NumFichas(), actual, Rumbo::Izquierda);
+        destino = FichaVecina(n, actual, Rumbo::Izquierda);
         break;
     case Qt::Key_Right:
-        destino = FichaVecina(NumFichas(), actual, Rumbo::Derecha);
+        destino = FichaVecina(n, actual, Rumbo::Derecha);
         break;
     case Qt::Key_Up:
-        destino = FichaVecina(NumFichas(), actual, Rumbo::Arriba);
+        destino = FichaVecina(n, actual, Rumbo::Arriba);
         break;
     case Qt::Key_Down:
-        destino = FichaVecina(NumFichas(), actual, Rumbo::Abajo);
+        destino = FichaVecina(n, actual, Rumbo::Abajo);
         break;
     case Qt::Key_Home:
         destino = 1;
         break;
     case Qt::Key_End:
-        destino = NumFichas();
+        destino = n;
         break;
     default:
         return false;
@@ -142,8 +140,9 @@ bool FormPrincipal::MoverEnMesa(int tecla)
     return true;
 }
 
-QString FormPrincipal::EstadoHablado() const
+QString Teclado::EstadoHablado() const
 {
+    const Partida& juego = f.Juego();
     Situacion s;
     s.estado = static_cast<int>(juego.EstadoActual());
     s.centesimas = juego.CentesimasJugadas();
@@ -156,9 +155,10 @@ QString FormPrincipal::EstadoHablado() const
     return FraseEstado(s);
 }
 
-int16_t FormPrincipal::BocaAbajoDesde(int16_t desde, bool adelante) const
+int16_t Teclado::BocaAbajoDesde(int16_t desde, bool adelante) const
 {
-    const int n = NumFichas();
+    const Partida& juego = f.Juego();
+    const int n = f.NumFichas();
     if (n == 0 || juego.NumFichas() != n)
         return 0;
     for (int paso = 1; paso <= n; ++paso) {
@@ -169,33 +169,33 @@ int16_t FormPrincipal::BocaAbajoDesde(int16_t desde, bool adelante) const
     return 0;
 }
 
-bool FormPrincipal::TeclaDeJuego(QKeyEvent* e)
+bool Teclado::TeclaDeJuego(QKeyEvent* e)
 {
     // Plain letters, and Shift for the way back: with Ctrl or Alt the key
     // belongs to someone else (the desktop, the screen reader).
     if (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return false;
     const bool atras = e->modifiers() & Qt::ShiftModifier;
-    const Turno turno(*this);
+    const Anunciador::Turno turno(f.Anuncios());
     switch (e->key()) {
     case TeclaEstado:
         if (atras)
             return false;
         // Said even when it reads as the last time: the player asked.
-        Anunciar(EstadoHablado());
+        f.Anuncios().Anunciar(EstadoHablado());
         return true;
     case TeclaBocaAbajo: {
-        if (NumFichas() == 0) {
-            Anunciar(QStringLiteral("Sin cartas"));
+        if (f.NumFichas() == 0) {
+            f.Anuncios().Anunciar(QStringLiteral("Sin cartas"));
             return true;
         }
         // Off the board, the card the board's stop holds is the first candidate.
         int16_t desde = FichaEnFoco();
         if (desde == 0)
-            desde = static_cast<int16_t>(std::clamp<int16_t>(fichaFoco, 1, NumFichas()) + (atras ? 1 : -1));
+            desde = static_cast<int16_t>(std::clamp<int16_t>(fichaFoco, 1, f.NumFichas()) + (atras ? 1 : -1));
         const int16_t k = BocaAbajoDesde(desde, !atras);
         if (k == 0)
-            Anunciar(QStringLiteral("Ninguna boca abajo"));
+            f.Anuncios().Anunciar(QStringLiteral("Ninguna boca abajo"));
         else
             EnfocarFicha(k);
         return true;
@@ -203,52 +203,53 @@ bool FormPrincipal::TeclaDeJuego(QKeyEvent* e)
     case TeclaMesa:
         if (atras)
             return false;
-        if (NumFichas() == 0)
-            Anunciar(QStringLiteral("Sin cartas"));
+        if (f.NumFichas() == 0)
+            f.Anuncios().Anunciar(QStringLiteral("Sin cartas"));
         else
-            EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, NumFichas()));
+            EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, f.NumFichas()));
         return true;
     case TeclaSiguiente:
         if (atras)
             return false;
-        if (juego.SiguienteVisible())
-            LBVoltear_Click();
+        if (f.Juego().SiguienteVisible())
+            f.LBVoltear_Click();
         else
-            Anunciar(QStringLiteral("Nada que voltear"));
+            f.Anuncios().Anunciar(QStringLiteral("Nada que voltear"));
         return true;
     default:
         return false;
     }
 }
 
-void FormPrincipal::keyPressEvent(QKeyEvent* e)
+void Teclado::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
 {
-    if (!e->isAutoRepeat() && TeclaDeJuego(e))
+    if (antes == ahora)
         return;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A held Enter is one press, as a held button is one click.
-        if (!e->isAutoRepeat())
-            PulsarConTecla(focusWidget(), e->modifiers());
-        return;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        MoverEnMesa(e->key());
-        return;
-    default:
-        Form_KeyDown(e->key());
+    Anunciador& anuncios = f.Anuncios();
+    if (ahora == Estado::Pausado) {
+        focoAntesDePausa = focoPrevio;
+        f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        anuncios.Anunciar(QStringLiteral("Pausado"));
+    } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
+        // Play resuming a pause: back where the player was.
+        QWidget* volver = focoAntesDePausa;
+        if (volver && volver->isVisible())
+            volver->setFocus(Qt::OtherFocusReason);
+        else
+            EnfocarFicha(fichaFoco);
+        anuncios.Anunciar(QStringLiteral("Reanudada"));
+    } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
+        // A new deal: the first card, or on with the focus if nothing was
+        // laid out. Its shape is said once, with the first card.
+        if (f.NumFichas() > 0)
+            EnfocarFicha(1);
+        else if (!f.focusWidget() || !f.focusWidget()->isVisible())
+            EnfocarSiguiente(f.focusWidget(), true);
+        anuncios.Anunciar(FormaDelReparto(f.NumFichas()));
+    } else if (ahora == Estado::Terminado) {
+        f.ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    } else if (ahora == Estado::Detenido) {
+        f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        anuncios.Anunciar(QStringLiteral("Partida detenida"));
     }
-}
-
-void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
-{
-    // X repeats a held key as release-press pairs; only the real release
-    // ends the highlight.
-    if (!e->isAutoRepeat())
-        Form_KeyUp(e->key());
 }

@@ -5,7 +5,7 @@
 #include "pictures/FormFotos.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QTest>
 
@@ -48,7 +48,7 @@ inline void EsperarAlEscritor()
 struct Mesa {
     explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
         : fotos(std::move(catalogo))
-        , form(std::make_unique<VentanaDePrueba>(fotos))
+        , form(std::make_unique<FormPrincipal>(fotos))
     {
         form->Juego().Motor.seed(2024);
         // The clock reads this time, which moves only when a test moves it.
@@ -78,8 +78,8 @@ struct Mesa {
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
 
-    VentanaDePrueba& operator*() { return *form; }
-    VentanaDePrueba* operator->() { return form.get(); }
+    FormPrincipal& operator*() { return *form; }
+    FormPrincipal* operator->() { return form.get(); }
 
     void Jugar(int cartas, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
@@ -126,5 +126,5 @@ struct Mesa {
 
     std::chrono::nanoseconds ahora{0};
     FormFotos fotos;
-    std::unique_ptr<VentanaDePrueba> form;
+    std::unique_ptr<FormPrincipal> form;
 };
