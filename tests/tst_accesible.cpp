@@ -640,6 +640,7 @@ private Q_SLOTS:
             m.Jugar(28);
             f.ImFicha_Click(1);
             f.TmrTempo_Timer();
+            m.Resolver();
             QTimer::singleShot(0, [&] {
                 if (estado == "récord guardado") {
                     auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
@@ -648,7 +649,6 @@ private Q_SLOTS:
                 }
                 comprobar();
             });
-            m.Resolver();
         } else {
             m.Jugar(estado == "terminado" ? 4 : 16, estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
             if (estado != "repartido")

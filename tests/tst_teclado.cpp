@@ -83,21 +83,27 @@ void Activar(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-// A modal window opened inside `accion` is handed to `dentro` once it shows,
+// A modal window opened by `accion`, inside it or once it has returned (the
+// hall of fame at the end of a game), is handed to `dentro` once it shows,
 // and the run goes on when it closes.
 template <class Ventana>
 bool ConModal(const std::function<void()>& accion, const std::function<void(Ventana&)>& dentro)
 {
     bool visto = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(qobject_cast<Ventana*>(QApplication::activeModalWidget()));
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         auto* v = qobject_cast<Ventana*>(QApplication::activeModalWidget());
+        if (!v || !v->isVisible())
+            return;
+        vigia.stop();
         visto = true;
         dentro(*v);
         if (v->isVisible())
             v->close();
     });
+    vigia.start(0);
     accion();
+    QCoreApplication::processEvents();
     return visto;
 }
 

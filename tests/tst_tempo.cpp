@@ -66,6 +66,7 @@ private Q_SLOTS:
         m.ahora += 3ms;
 
         QString guardado;
+        m.Resolver();
         QTimer::singleShot(0, [&] {
             auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
             if (!salon)
@@ -75,7 +76,6 @@ private Q_SLOTS:
             QTest::keyClick(salon->TB, Qt::Key_Return);
             salon->ImCerrar_Click();
         });
-        m.Resolver();
         QCoreApplication::processEvents();
         const QString fin = QStringLiteral("00h 01m 07s 45");
         QCOMPARE(m->LBTempo->Caption(), fin);

@@ -413,84 +413,93 @@ void FormPrincipal::Sincronizar()
 
 void FormPrincipal::Mostrar(const Evento& e)
 {
-    using T = Evento::Tipo;
-    switch (e.tipo) {
-    case T::Repartidas:
-        Repartir(e.a);
-        break;
-    case T::Quitadas:
-        QuitarFichas();
-        break;
-    case T::CartaLevantada:
-        Shficha[e.a]->setBackColor(AzulClaro);
-        PintarFicha(e.a, juego.CartaEn(e.a).foto);
-        // The player knows where the card lies: the photo is the news.
-        Anunciar(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
-        break;
-    case T::ParejaEncontrada:
-        Shficha[e.a]->setBackColor(RojoClaro);
-        Shficha[e.b]->setBackColor(RojoClaro);
-        // The photo was heard with the first card: the pair is the news.
-        anuncios.Olvidar(CaraHablada(juego.CartaEn(e.a).foto, Fotos.Descripcion(juego.CartaEn(e.a).foto)));
-        Anunciar(QStringLiteral("Pareja encontrada"));
-        break;
-    case T::CartaVuelta:
-        Shficha[e.a]->setBackColor(Blanco);
-        PintarFicha(e.a, 0);
-        Anunciar(QStringLiteral("Boca abajo"));
-        break;
-    case T::VistasCambiadas:
-        LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(e.a));
-        break;
-    case T::NumeroCambiado:
-        LBNum->setCaption(QString::number(e.a));
-        // An arrow pressed from the keyboard keeps the focus: the new count
-        // is said, as a sighted player sees it change beside the arrow.
-        if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
-            Anunciar(QStringLiteral("Número de cartas: %1").arg(e.a));
-        break;
-    case T::ParejaEnEspera:
-        Sincronizar();
-        if (juego.SiguienteVisible())
-            Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
-        break;
-    case T::EsperaTerminada:
-        Sincronizar();
-        break;
-    case T::EstadoCambiado: {
-        const QPointer<QWidget> foco = focusWidget();
-        Sincronizar();
-        const Estado ahora = juego.EstadoActual();
-        teclado.SeguirFoco(estadoPrevio, ahora, foco);
-        estadoPrevio = ahora;
-        break;
+    std::visit(Segun{
+                   [this](const Repartidas& r) { Repartir(r.cartas); },
+                   [this](const Quitadas&) { QuitarFichas(); },
+                   [this](const CartaLevantada& c) {
+                       const int16_t foto = juego.CartaEn(c.carta).foto;
+                       Shficha[c.carta]->setBackColor(AzulClaro);
+                       PintarFicha(c.carta, foto);
+                       // The player knows where the card lies: the photo is the news.
+                       Anunciar(CaraHablada(foto, Fotos.Descripcion(foto)));
+                   },
+                   [this](const ParejaEncontrada& p) {
+                       Shficha[p.segunda]->setBackColor(RojoClaro);
+                       Shficha[p.primera]->setBackColor(RojoClaro);
+                       // The photo was heard with the card that completed the
+                       // pair: the pair is the news.
+                       const int16_t foto = juego.CartaEn(p.segunda).foto;
+                       anuncios.Olvidar(CaraHablada(foto, Fotos.Descripcion(foto)));
+                       Anunciar(QStringLiteral("Pareja encontrada"));
+                   },
+                   [this](const CartaVuelta& c) {
+                       Shficha[c.carta]->setBackColor(Blanco);
+                       PintarFicha(c.carta, 0);
+                       Anunciar(QStringLiteral("Boca abajo"));
+                   },
+                   [this](const VistasCambiadas& v) {
+                       LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(v.vistas));
+                   },
+                   [this](const NumeroCambiado& n) {
+                       LBNum->setCaption(QString::number(n.cartas));
+                       // An arrow pressed from the keyboard keeps the focus: the new count
+                       // is said, as a sighted player sees it change beside the arrow.
+                       if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
+                           Anunciar(QStringLiteral("Número de cartas: %1").arg(n.cartas));
+                   },
+                   [this](const ParejaEnEspera&) {
+                       Sincronizar();
+                       if (juego.SiguienteVisible())
+                           Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
+                   },
+                   [this](const EsperaTerminada&) { Sincronizar(); },
+                   [this](const EstadoCambiado&) {
+                       const QPointer<QWidget> foco = focusWidget();
+                       Sincronizar();
+                       const Estado ahora = juego.EstadoActual();
+                       teclado.SeguirFoco(estadoPrevio, ahora, foco);
+                       estadoPrevio = ahora;
+                   },
+                   [this](const Terminada& t) { Terminar(t); },
+               },
+               e);
+}
+
+void FormPrincipal::Terminar(const Terminada& t)
+{
+    Sincronizar();
+    const QString reloj = QString::fromStdString(TextoReloj(t.centesimas));
+    LBTempo->setCaption(reloj);
+    const QString fin =
+        QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(t.centesimas, true)).arg(t.vistas);
+    if (!EsNuevoRecord()) {
+        Anunciar(fin);
+        return;
     }
-    case T::Terminada:
-        Sincronizar();
-        LBTempo->setCaption(QString::fromStdString(TextoReloj(e.centesimas)));
-        const QString fin =
-            QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(e.centesimas, true)).arg(juego.Vistas());
-        if (!EsNuevoRecord()) {
-            Anunciar(fin);
-        } else {
-            anuncios.Apuntar(fin);
-            FormRecords& salon = Salon();
-            // The hall of fame opens at once: the end is told with its
-            // prompt, and names are said there as they change.
-            salon.AvisoPrevio = anuncios.TomarPendientes();
-            const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
-            salon.EsRecord = true;
-            salon.NumRecord = juego.NumeroCartas();
-            salon.TiempoRecord = QString::fromStdString(TextoReloj(e.centesimas));
-            salon.Mostrar();
-            ControlAccesible::NombresCallados = callados;
-            // Back from the hall of fame, the game's one control left.
-            if (ImMenu[2]->isVisible())
-                ImMenu[2]->setFocus(Qt::OtherFocusReason);
-            ConfirmarNumeroDelSalon();
-        }
-        break;
-    }
+    // The end is told with the hall of fame's prompt, not before it.
+    anuncios.Apuntar(fin);
+    const QString aviso = anuncios.TomarPendientes();
+    // The hall of fame is a modal window with an event loop of its own: it
+    // opens once the model has told every observer and returned, never
+    // inside its notification.
+    QTimer::singleShot(0, this, [this, reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
+}
+
+void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& aviso)
+{
+    FormRecords& salon = Salon();
+    salon.AvisoPrevio = aviso;
+    // Names are said there as they change.
+    const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
+    salon.EsRecord = true;
+    salon.NumRecord = juego.NumeroCartas();
+    salon.TiempoRecord = reloj;
+    salon.Mostrar();
+    ControlAccesible::NombresCallados = callados;
+    // Back from the hall of fame, the game's one control left.
+    if (ImMenu[2]->isVisible())
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    ConfirmarNumeroDelSalon();
 }
 
 void FormPrincipal::ImAcercade_Click()

@@ -147,9 +147,11 @@ private:
     void Mostrar(const Evento& e);
     void Sincronizar();
     void PintarMarcosLibres(uint32_t color);
-    // The end of a game, once the model's notification has returned: the
-    // hall of fame for a record, with the end told in its prompt.
-    void AbrirSalonDelRecord(int64_t centesimas, const QString& aviso);
+    // The end of a game: the clock's last time, the end told, and on a record
+    // the hall of fame, which opens once the model's notification has
+    // returned (AbrirSalonDelRecord), with the end told in its prompt.
+    void Terminar(const Terminada& t);
+    void AbrirSalonDelRecord(const QString& reloj, const QString& aviso);
 
     // TmrTempo runs while the clock does and someone can see it: not while
     // the window is minimised, hidden or, on Wayland, not asked to draw.
