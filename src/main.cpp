@@ -1,3 +1,4 @@
+// The program: one game per user, the display, the main window, and a save on every way out.
 #include "platform/instancia.h"
 #include "platform/mensajes.h"
 #include "platform/senales.h"

@@ -1,3 +1,4 @@
+// The about window: what it shows, where, and what closes it.
 #include "about/FormAcercade.h"
 #include "apoyo/formulario.h"
 #include "apoyo/imagenes.h"

@@ -1,3 +1,4 @@
+// The model's counters and their rounding.
 #include "game/numeros.h"
 
 #include <QTest>

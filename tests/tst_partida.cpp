@@ -1,3 +1,5 @@
+// A game played on the main window: the deal, the turns, Play, Pause and Stop
+// as the board and its controls show them.
 #include "apoyo/formulario.h"
 
 #include <QApplication>

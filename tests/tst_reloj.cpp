@@ -1,3 +1,4 @@
+// The clock's text for times from zero to past a hundred hours.
 #include "game/reloj.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// How a deal lies on the board: columns, rows and each card's place.
 #include "game/reparto.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// The card-count selector's steps, wrap-around and largest count.
 #include "game/selector.h"
 #include "window/selector.h"
 

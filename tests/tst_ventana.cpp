@@ -1,3 +1,5 @@
+// The main window itself: its controls, their stacking, the layout rule and
+// the state it opens in.
 #include "apoyo/formulario.h"
 
 #include <QGuiApplication>

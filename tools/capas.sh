@@ -4,6 +4,7 @@
 #   platform/  platform/ alone
 #   records/, pictures/, about/   themselves, game/ and platform/
 #   window/    anything in src/ but main.cpp
+# and that game/ uses no Qt and records/ no widgets but in FormRecords.
 # main.cpp may include anything. Prints each include that breaks the order
 # and exits 1 if there is one.
 #
@@ -39,6 +40,14 @@ done
 # with nothing of it.
 if grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' game/*.h game/*.cpp >&2; then
     echo "game/ includes Qt above" >&2
+    fallos=1
+fi
+
+# In records/ only the hall-of-fame window is made of widgets; the rest runs
+# on the writer thread and inside exit() as well.
+if grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*<\(QWidget\|QApplication\|QDialog\|QtWidgets\)' \
+    $(ls records/*.h records/*.cpp | grep -v '/FormRecords\.') >&2; then
+    echo "records/ uses widgets outside FormRecords above" >&2
     fallos=1
 fi
 

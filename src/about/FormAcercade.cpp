@@ -1,3 +1,4 @@
+// The about window: its picture, the version drawn on it, and the click that closes it.
 #include "about/FormAcercade.h"
 
 #include <QCloseEvent>

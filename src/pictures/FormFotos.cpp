@@ -1,3 +1,4 @@
+// The built-in photo catalogue, loaded from the compiled-in pictures and their descriptions.
 #include "pictures/FormFotos.h"
 
 #include <QFile>

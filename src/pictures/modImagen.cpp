@@ -1,3 +1,4 @@
+// Resampling a photo to a card's size.
 #include "pictures/modImagen.h"
 
 #if defined(__x86_64__)

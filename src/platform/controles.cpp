@@ -1,3 +1,4 @@
+// The widget kit: controls placed in twips, pictures, labels, shapes and the focus ring.
 #include "platform/controles.h"
 
 #include "platform/accesible.h"

@@ -1,3 +1,4 @@
+// The closing signals turned into events of the main loop.
 #include "platform/senales.h"
 
 #include <QSocketNotifier>

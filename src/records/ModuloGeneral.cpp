@@ -1,3 +1,4 @@
+// The hall of fame in this run: loading it, saving it and the record check, with their messages.
 #include "records/ModuloGeneral.h"
 
 #include "records/escritor.h"

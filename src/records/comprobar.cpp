@@ -1,3 +1,4 @@
+// Whether a finished game beats the hall of fame.
 #include "records/comprobar.h"
 
 

@@ -1,3 +1,4 @@
+// The hall of fame on disk: its folder, the save turn, pending records and the save itself.
 #include "records/disco.h"
 
 #include "platform/archivo.h"

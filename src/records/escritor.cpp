@@ -1,3 +1,4 @@
+// The thread that does the hall of fame's disk work, and the save made as the process exits.
 #include "records/escritor.h"
 
 #include "platform/archivo.h"

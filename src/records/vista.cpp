@@ -1,3 +1,4 @@
+// The hall of fame as its window shows it: pages, arrows and rows, with no widget.
 #include "records/vista.h"
 
 #include "game/numeros.h"
