@@ -121,16 +121,20 @@ def ir(desde, hasta):
     return camino[hasta]
 
 
-# Orca echoes each key by name; that is no news from the game.
-ECO = re.compile(r"^(return|enter|right|left|up|down|home|end|tab|escape|space|shift|[a-z])\.?$", re.I)
+# Orca echoes each key by name, in English or in Spanish as Orca speaks;
+# that is no news from the game.
+ECO = re.compile(r"^(return|enter|right|left|up|down|home|end|tab|escape|space|shift|left shift|right shift"
+                 r"|intro|derecha|izquierda|arriba|abajo|inicio|fin|tabulador|escape|espacio"
+                 r"|may[uú]sculas( izquierda| derecha)?|[a-z])\.?$", re.I)
 
 
 def foto_dicha(k, dicho):
     if not antes:
         # The pair, and the end with it, come in the card's own message.
         for d in dicho:
-            if ". Pareja encontrada" in d:
-                return d.split(". Pareja encontrada")[0].strip()
+            m = re.match(r"(.+?)\. Pareja\b", d)
+            if m:
+                return m.group(1).strip()
     for d in dicho:
         if ECO.match(d):
             continue
@@ -158,10 +162,10 @@ def volver_carta(k, pareja_de=None):
     foco[0] = k
     # Something beyond the echo of the key: the card, or the hall of fame
     # that the last card opens, which takes longer.
-    dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!return\.?$)", espera=12)
+    dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!(return|intro)\.?$)", espera=12)
     fotos[k] = foto_dicha(k, dicho)
     # The second card of a pair says only the pair.
-    if pareja_de is not None and any("Pareja encontrada" in d for d in dicho):
+    if pareja_de is not None and any(re.search(r"\bPareja\b|Fin de la partida", d) for d in dicho):
         fotos[k] = fotos[pareja_de]
     if fotos[k] is None:
         print("FAIL: card %d's photo was not heard" % k, flush=True)
@@ -209,23 +213,71 @@ palabras = sum(len(d.split()) for d in hablado)
 repetidas = sum(1 for i in range(1, len(hablado)) if hablado[i] == hablado[i - 1])
 
 
+_duracion = {}
+
+
 def segundos_de(lineas):
     total = 0.0
     with tempfile.TemporaryDirectory() as t:
         for i, d in enumerate(lineas):
-            wav = os.path.join(t, "%d.wav" % i)
-            subprocess.run(["espeak-ng", "-v", "es", "-w", wav, d], check=True)
-            total += (os.path.getsize(wav) - 44) / (22050 * 2)
+            if d not in _duracion:
+                wav = os.path.join(t, "%d.wav" % i)
+                subprocess.run(["espeak-ng", "-v", "es", "-w", wav, d], check=True)
+                _duracion[d] = (os.path.getsize(wav) - 44) / (22050 * 2)
+            total += _duracion[d]
     return total
+
+
+# Orca's role names at the end of a line, English and Spanish.
+ROL = re.compile(r"\s+(push button|bot[oó]n de pulsaci[oó]n|bot[oó]n|toggle button|image|imagen|label|etiqueta"
+                 r"|panel|dialog|di[aá]logo|text|texto|entry|entrada|table cell|celda de tabla)\.?$", re.I)
+
+
+def clase(d):
+    """What kind of news a spoken line is, for the breakdown."""
+    if ECO.match(d):
+        return "key echo"
+    if re.match(r"fila \d+, columna \d+", d):
+        return "card reached (its place, and its face if up)"
+    if re.search(r"\bPareja\b", d) or "Fin de la partida" in d or "récord" in d:
+        return "pair found, end of the game, record"
+    if re.search(r"boca abajo|Pulsa siguiente|Espera|Ya ", d, re.I):
+        return "turn-back and refused presses"
+    if re.match(r"\d+ cartas, \d+ fila", d):
+        return "the deal"
+    if fotos_oidas and d.split(". ")[0] in fotos_oidas:
+        return "photo as a card turns"
+    return "other"
 
 
 # Orca echoes every key by name ("return", "left shift"): a setting of the
 # player's, counted in the total and shown apart.
-eco = [d for d in hablado if ECO.match(d) or d.lower() in ("left shift", "right shift")]
+eco = [d for d in hablado if ECO.match(d)]
 sin_eco = [d for d in hablado if d not in eco]
+fotos_oidas = {f for f in fotos.values() if f}
 print("keys: %d" % len(teclas_pulsadas))
 print("spoken lines: %d, words: %d, seconds of speech: %.1f" % (len(hablado), palabras, segundos_de(hablado)))
 print("without Orca's key echo: lines: %d, words: %d, seconds: %.1f"
       % (len(sin_eco), sum(len(d.split()) for d in sin_eco), segundos_de(sin_eco)))
+# Where the seconds go: each kind of line, and apart from it the role names
+# Orca adds to them.
+partes = {}
+for d in hablado:
+    rol = ROL.search(d)
+    texto = d[:rol.start()] if rol else d
+    p = partes.setdefault(clase(texto), [0, 0, 0.0])
+    p[0] += 1
+    p[1] += len(texto.split())
+    p[2] += segundos_de([texto])
+    if rol:
+        r = partes.setdefault("role names (\"%s\")" % rol.group(1), [0, 0, 0.0])
+        r[0] += 1
+        r[1] += len(rol.group(1).split())
+        r[2] += segundos_de([rol.group(1)])
+print("breakdown (lines, words, seconds; a role is timed apart from its line):")
+for k, (n, w, s) in sorted(partes.items(), key=lambda kv: -kv[1][2]):
+    print("  %-48s %4d %5d %6.1f" % (k, n, w, s))
+for d in sorted(set(sin_eco), key=lambda d: -segundos_de([d]) * hablado.count(d))[:12]:
+    print("  %5.1f s  %2d x  %s" % (segundos_de([d]) * hablado.count(d), hablado.count(d), d))
 print("lines said twice in a row: %d" % repetidas)
 print("wall time: %.0f s" % (time.monotonic() - inicio))

@@ -272,7 +272,9 @@ private Q_SLOTS:
             QVERIFY(hijos.count(m->ImFicha[i]));
             if (i > 1)
                 QVERIFY(orden(m->ImFicha[i]) > orden(m->ImFicha[i - 1]));
-            QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Button);
+            // Cells of the board's grid: a reader names no role for each.
+            QCOMPARE(Interfaz(m->ImFicha[i])->role(), QAccessible::Cell);
+            QVERIFY(OfrecePulsar(m->ImFicha[i]));
             QCOMPARE(Nombre(m->ImFicha[i]), Sitio16(i));
             QCOMPARE(Interfaz(m->ImFicha[i])->parent()->object(), m.form.get());
         }
@@ -443,7 +445,7 @@ private Q_SLOTS:
     }
 
     // Every built-in photo has a description of its own, so pairs can be told
-    // apart by ear.
+    // apart by ear, and a short one: it is heard each time a card turns.
     void descripciones_del_catalogo()
     {
         const FormFotos fotos = FormFotos::Integrado();
@@ -451,6 +453,7 @@ private Q_SLOTS:
         for (int16_t n = 1; n <= fotos.UltimaFoto(); ++n) {
             const QString d = fotos.Descripcion(n);
             QVERIFY2(!d.isEmpty(), qPrintable(QString::number(n)));
+            QVERIFY2(d.split(QLatin1Char(' ')).size() <= 3, qPrintable(d));
             QVERIFY2(!vistas.contains(d), qPrintable(d));
             vistas.insert(d);
         }

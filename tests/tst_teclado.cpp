@@ -497,7 +497,7 @@ private Q_SLOTS:
         m.ahora += std::chrono::milliseconds(65420);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.Pareja(1)));
-        QCOMPARE(dichos.last(), QStringLiteral("Pareja encontrada"));
+        QCOMPARE(dichos.last(), QStringLiteral("Pareja"));
         // Told as a change, the message is not left in the description to
         // be read again with the control.
         QCOMPARE(AnuncioDe(QApplication::focusWidget()), QString());
@@ -560,8 +560,9 @@ private Q_SLOTS:
             Tecla(s.TB, Qt::Key_Escape);
         });
         QVERIFY(visto);
-        // The pair, the end, then the prompt: one message, the time once.
-        QCOMPARE(leido, QStringLiteral("Pareja encontrada. Fin de la partida: 0,00 segundos, Vistas 2. Nuevo récord "
+        // The end, which tells the last pair, then the prompt: one message,
+        // the time once.
+        QCOMPARE(leido, QStringLiteral("Fin de la partida: 0,00 segundos, Vistas 2. Nuevo récord "
                                        "para 4 cartas. Escribe tu nombre y pulsa Intro."));
     }
 
@@ -681,7 +682,7 @@ private Q_SLOTS:
         QTest::newRow("deal") << "reparto" << l({"16 cartas, 4 filas de 4"});
         QTest::newRow("deal, manual") << "reparto manual" << l({"16 cartas, 4 filas de 4. Vuelta manual"});
         QTest::newRow("first card") << "primera" << l({"{1}"});
-        QTest::newRow("pair") << "pareja" << l({"Pareja encontrada"});
+        QTest::newRow("pair") << "pareja" << l({"Pareja"});
         QTest::newRow("failed pair") << "fallo" << l({"{p}"});
         QTest::newRow("turn-back") << "vuelta" << l({"Boca abajo"});
         QTest::newRow("failed pair, manual") << "fallo manual" << l({"{p}. Pulsa siguiente, tecla S"});
@@ -690,7 +691,7 @@ private Q_SLOTS:
         QTest::newRow("pause") << "pausa" << l({"Pausado"});
         QTest::newRow("resume") << "reanudar" << l({"Reanudada"});
         QTest::newRow("stop") << "detener" << l({"Partida detenida"});
-        QTest::newRow("the end") << "fin" << l({"Pareja encontrada. Fin de la partida: 0,00 segundos, Vistas 2"});
+        QTest::newRow("the end") << "fin" << l({"Fin de la partida: 0,00 segundos, Vistas 2"});
         QTest::newRow("card while paused") << "carta en pausa" << l({"En pausa"});
         QTest::newRow("card while the pair waits") << "carta en espera" << l({"Espera"});
         QTest::newRow("found card") << "carta emparejada" << l({"Ya emparejada"});

@@ -36,7 +36,7 @@ public:
 
     QAccessible::Role role() const override
     {
-        return control->AccionAccesible == Accion::Ninguna ? rolSinAccion : QAccessible::Button;
+        return control->AccionAccesible == Accion::Ninguna ? rolSinAccion : control->RolConAccion;
     }
 
     QString text(QAccessible::Text t) const override

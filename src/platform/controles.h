@@ -2,6 +2,7 @@
 // and filled shapes, each reporting its mouse events like the game expects.
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -96,6 +97,9 @@ public:
     // is named by its tooltip and a label by its caption.
     std::function<QString()> NombreAccesible;
     Accion AccionAccesible = Accion::Ninguna;
+    // What a control with an action is to those tools: a button, unless it
+    // is one of many alike, such as a cell of a grid.
+    QAccessible::Role RolConAccion = QAccessible::Button;
     // What a reader says after the name; without it a control's tooltip,
     // which names only the mouse.
     QString Descripcion;

@@ -1,3 +1,5 @@
+// The hall-of-fame window: its controls, its pages, the keys that move
+// over them and the name box of a new record.
 #include "records/FormRecords.h"
 
 #include "records/ModuloGeneral.h"
@@ -9,11 +11,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -118,6 +122,8 @@ void FormRecords::CrearControles()
     LBTit->setAlignment(Qt::AlignHCenter);
     LBTit->setForeColor(0x00FF5050);
     LBTit->setBackColor(0x00E0E0E0);
+    // The window's name says it already; a reader would say it twice.
+    LBTit->OcultoAlLector = true;
 
     ImCerrar = new Imagen(this);
     ImCerrar->Move(3200, 20, 255, 255);
@@ -243,7 +249,18 @@ void FormRecords::Form_Load()
     const int16_t k = FilaRecord();
     TB->Move(LBNom[k]->Left(), LBNum[k]->Top(), TB->Width(), TB->Height());
     TB->show();
-    TB->setSelection(0, static_cast<int>(TB->text().size()));
+    {
+        // Selected without telling screen readers: the change would reach
+        // them before the box's focus, and a reader says a selection as it
+        // changes and again with the box it focuses ("Anónimo selected"
+        // twice). Read with the focus, it is said once.
+        std::optional<QSignalBlocker> callar;
+        for (QObject* o : TB->children())
+            if (o->inherits("QWidgetLineControl"))
+                callar.emplace(o);
+        TB->setSelection(0, static_cast<int>(TB->text().size()));
+    }
+    TB->update();
     TB->setFocus();
     // Read with the box as it takes the focus, when the window opens.
     // The end of the game, told first, has said the time already.

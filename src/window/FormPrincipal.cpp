@@ -430,7 +430,7 @@ void FormPrincipal::Mostrar(const Evento& e)
                        // pair: the pair is the news.
                        const int16_t foto = juego.CartaEn(p.segunda).foto;
                        anuncios.Olvidar(CaraHablada(foto, Fotos.Descripcion(foto)));
-                       Anunciar(QStringLiteral("Pareja encontrada"));
+                       Anunciar(QStringLiteral("Pareja"));
                    },
                    [this](const CartaVuelta& c) {
                        Shficha[c.carta]->setBackColor(Blanco);
@@ -468,6 +468,8 @@ void FormPrincipal::Mostrar(const Evento& e)
 void FormPrincipal::Terminar(const Terminada& t)
 {
     Sincronizar();
+    // The end says that the last pair was found.
+    anuncios.Olvidar(QStringLiteral("Pareja"));
     const QString reloj = QString::fromStdString(TextoReloj(t.centesimas));
     LBTempo->setCaption(reloj);
     const QString fin =

@@ -44,6 +44,9 @@ void PrepararFichaAccesible(FormPrincipal& f, int16_t index)
     // A frame turning light red comes with the card found: read it again.
     Imagen* ficha = f.ImFicha[index];
     QObject::connect(f.Shficha[index], &Forma::CambioColor, ficha, [ficha] { ficha->AvisarNombre(); });
+    // A cell of the board's grid: a reader says its place and face alone,
+    // where a button's role would follow every step over the board.
+    ficha->RolConAccion = QAccessible::Cell;
     NombrarFicha(f, index);
 }
 

@@ -147,8 +147,9 @@ while not fallo_oido and len(encontradas) < 6:
         b = min(k for k in camino if k != a and k not in encontradas and k not in fotos)
     desde = lineas()
     dicho = volver(b)
-    dicho = esperar(desde, "Pareja encontrada" if fotos.get(b) == fotos[a] else "Pulsa siguiente", espera=4)
-    if hay(dicho, "Pareja encontrada"):
+    dicho = esperar(desde, "Pareja|Fin de la partida" if fotos.get(b) == fotos[a] else "Pulsa siguiente", espera=4)
+    # The last pair is told by the end of the game.
+    if hay(dicho, "Pareja|Fin de la partida"):
         fotos[b] = fotos[a]
         encontradas.update((a, b))
         continue
@@ -192,8 +193,8 @@ while len(encontradas) < 6:
             b = min(k for k in camino if k != a and k not in encontradas and k not in fotos)
     desde = lineas()
     volver(b)
-    dicho = esperar(desde, "Pareja encontrada|siguiente", espera=4)
-    if hay(dicho, "Pareja encontrada") or len(encontradas) == 4:
+    dicho = esperar(desde, "Pareja|siguiente|Fin de la partida", espera=4)
+    if hay(dicho, "Pareja") or len(encontradas) == 4:
         fotos[b] = fotos[a]
         encontradas.update((a, b))
     else:
@@ -205,6 +206,8 @@ comprobar(any(re.search(r"Fin de la partida: [0-9 a-z]*\d+,\d\d segundos, Vistas
           "the end is announced with the time and Vistas")
 comprobar(hay(dicho, "Nuevo récord para 6 cartas. Escribe tu nombre y pulsa Intro."), "the record's prompt is spoken")
 comprobar(sum(d.count("Fin de la partida") for d in dicho) == 1, "the end is said once")
+comprobar(sum(d.count("Anónimo") for d in dicho) == 1, "the proposed name is said once")
+comprobar(sum(d.count("Salón de la fama") for d in dicho) == 1, "the hall of fame's title is said once")
 
 # The name typed and stored; the row is read once; Escape closes.
 subprocess.run(["xdotool", "type", "--delay", "80", "Ana"], check=True)
