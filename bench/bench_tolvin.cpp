@@ -16,7 +16,7 @@
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "window/FormPrincipal.h"
+#include "apoyo/formulario.h"
 #include "platform/accesible.h"
 
 #include <QCoreApplication>
@@ -33,16 +33,13 @@
 
 namespace {
 
-// A main window of a given size, shown, with a fixed seed so that every run
-// deals the same board.
-struct Mesa {
-    explicit Mesa(QSize tamano)
-        : fotos(FormFotos::Integrado())
-        , form(std::make_unique<FormPrincipal>(fotos))
+// The tests' window with its fixed seed, on the real clock, and drawn once
+// before anything is timed.
+struct MesaBanco : Mesa {
+    explicit MesaBanco(QSize tamano)
+        : Mesa(FormFotos::Integrado(), tamano)
     {
-        form->Juego().Motor.seed(2024);
-        form->resize(tamano);
-        form->show();
+        form->Juego().CambiarFuente({});
         // The first expose paints the whole window; it must not land inside a
         // measurement.
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -50,32 +47,24 @@ struct Mesa {
         QCoreApplication::processEvents();
     }
 
-    FormPrincipal* operator->() { return form.get(); }
-
     void Jugar(int cartas)
     {
-        form->ElegirNumero(int16_t(cartas));
-        form->ImMenu_MouseDown(0, Qt::LeftButton, {});
+        Mesa::Jugar(cartas);
         QCoreApplication::processEvents();
     }
 
     // Play on a stopped game: the model draws the photos, the window lays
     // the cards out.
-    void Repartir(int cartas)
-    {
-        form->ElegirNumero(int16_t(cartas));
-        form->ImMenu_MouseDown(0, Qt::LeftButton, {});
-    }
+    void Repartir(int cartas) { Mesa::Jugar(cartas); }
 
     void Quitar() { form->ImMenu_MouseDown(2, Qt::LeftButton, {}); }
 
-    // The next card after k, wrapping, whose photo is not k's.
+    // The next card after k, wrapping, that does not pair with k.
     int16_t OtraFoto(int16_t k)
     {
         const int cartas = form->NumFichas();
-        const auto foto = [&](int16_t i) { return form->Juego().CartaEn(i).foto; };
         auto b = static_cast<int16_t>(k % cartas + 1);
-        while (foto(b) == foto(k))
+        while (EsPareja(k, b))
             b = static_cast<int16_t>(b % cartas + 1);
         return b;
     }
@@ -95,9 +84,6 @@ struct Mesa {
         form->ImFicha_Click(OtraFoto(k));
         VolverPareja();
     }
-
-    FormFotos fotos;
-    std::unique_ptr<FormPrincipal> form;
 };
 
 struct Resultado {
@@ -201,7 +187,17 @@ std::vector<TipoRecord> TablaDe(int n)
 class BancoTolvin : public QObject {
     Q_OBJECT
 
+    // The windows keep their hall of fame here, never in the player's own
+    // data folder: the fixture deletes the file each window leaves.
+    QTemporaryDir datos;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(datos.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(datos.path()));
+    }
+
     // Decoding one compiled-in JPEG, which the first paint of each photo pays
     // once; every later paint reuses the decoded picture.
     void decodificar_foto()
@@ -226,7 +222,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cartas);
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         m.Jugar(cartas);
         QCOMPARE(m->NumFichas(), cartas);
         if (Resultados().count(Nombre()) == 0)
@@ -246,7 +242,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cartas);
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         m.Jugar(cartas);
         for (int16_t foto = 1; foto <= m.fotos.UltimaFoto(); ++foto)
             m->PintarFicha(1, foto);
@@ -266,7 +262,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cartas);
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         m.Jugar(cartas);
         m->PintarFicha(1, 7);
         const double ms = MedianaMs(
@@ -282,7 +278,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cartas);
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         m.Jugar(cartas);
         m->PintarFicha(1, 7);
         Repetir(0, [&] {
@@ -302,7 +298,7 @@ private Q_SLOTS:
     void repartir()
     {
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         const double ms = MedianaMs(
             200, [] {},
             [&] {
@@ -322,7 +318,7 @@ private Q_SLOTS:
     void repartir_y_quitar()
     {
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         Repetir(0, [&] {
             m.Repartir(50);
             m.Quitar();
@@ -336,7 +332,7 @@ private Q_SLOTS:
     void quitar()
     {
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         const double ms = MedianaMs(
             200,
             [&] {
@@ -358,7 +354,7 @@ private Q_SLOTS:
     void repartir_y_dibujar()
     {
         QFETCH(QSize, ventana);
-        Mesa m(ventana);
+        MesaBanco m(ventana);
         const double ms = MedianaMs(
             100, [] {},
             [&] {
@@ -385,7 +381,7 @@ private Q_SLOTS:
     void voltear_primera()
     {
         QFETCH(int, cartas);
-        Mesa m({1024, 768});
+        MesaBanco m({1024, 768});
         m.Jugar(cartas);
         int16_t k = 0;
         const double ms = MedianaMs(
@@ -405,7 +401,7 @@ private Q_SLOTS:
     void voltear_segunda()
     {
         QFETCH(int, cartas);
-        Mesa m({1024, 768});
+        MesaBanco m({1024, 768});
         m.Jugar(cartas);
         int16_t a = 0;
         int16_t b = 0;
@@ -466,7 +462,7 @@ private Q_SLOTS:
     void salon_paginar()
     {
         QFETCH(int, entradas);
-        Mesa m(QSize(1024, 768));
+        MesaBanco m(QSize(1024, 768));
         Records = TablaDe(entradas);
         FormRecords& f = m->Salon();
         f.EsRecord = false;
@@ -498,7 +494,7 @@ private Q_SLOTS:
         QFETCH(int, entradas);
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
-        Mesa m(QSize(1024, 768));
+        MesaBanco m(QSize(1024, 768));
         Records = TablaDe(entradas);
         QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
         Records[static_cast<size_t>(entradas - 1)].Tiempo = Vacio;
@@ -514,7 +510,7 @@ private Q_SLOTS:
                 QCoreApplication::processEvents();
         });
         QVERIFY(f.FilaRecord() > 0);
-        qunsetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(datos.path()));
     }
 
     // The save after Enter: the file read back, this run's record merged
@@ -525,7 +521,7 @@ private Q_SLOTS:
         QFETCH(int, entradas);
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
-        Mesa m(QSize(1024, 768));
+        MesaBanco m(QSize(1024, 768));
         Records = TablaDe(entradas);
         QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
         RecordsNuevos = {{QStringLiteral("Eva"), 16, QStringLiteral("00h 00m 01s 00")}};
@@ -537,7 +533,7 @@ private Q_SLOTS:
             },
             [] {});
         RecordsNuevos.clear();
-        qunsetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(datos.path()));
         Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);
     }
 
@@ -548,7 +544,7 @@ private Q_SLOTS:
     void tecla_a_carta_pintada()
     {
         QFETCH(int, cartas);
-        Mesa m({1024, 768});
+        MesaBanco m({1024, 768});
         m.Jugar(cartas);
         int16_t k = 0;
         const double ms = MedianaMs(
@@ -574,7 +570,7 @@ private Q_SLOTS:
     // second here); a screen reader is told of the clock once a second.
     void avisos_por_segundo_con_el_reloj()
     {
-        Mesa m({1024, 768});
+        MesaBanco m({1024, 768});
         m.Jugar(16);
         m->ImFicha_Click(1);
         static int avisos = 0;

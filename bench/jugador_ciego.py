@@ -7,12 +7,18 @@ keys and the spoken words, and renders every spoken line with espeak-ng
 usage: jugador_ciego.py ORCA_DEBUG_LOG [--antes]
 --antes reads the cards as the game said them before rows and columns
 ("Carta 7, descubierta: faro en un puerto")."""
+import functools
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import time
+
+# The Orca test's log reader; its compiled copy stays out of the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "orca"))
+import registro_orca  # noqa: E402
 
 registro = sys.argv[1]
 antes = "--antes" in sys.argv
@@ -21,22 +27,10 @@ N = LADO * LADO
 
 
 def lineas_habladas(desde):
-    with open(registro, encoding="utf-8", errors="replace") as f:
-        lineas = f.readlines()[desde:]
-    dichos = []
-    for l in lineas:
-        if "SPEECH OUTPUT" in l:
-            texto = l.split("SPEECH OUTPUT:", 1)[1].strip()
-            texto = re.sub(r"\s*(voice=\w+)?\[?\{('established|'family|'average).*$", "", texto)
-            texto = texto.strip("'\" ")
-            if texto:
-                dichos.append(texto)
-    return dichos
+    return [d for d in registro_orca.hablado_desde(registro, desde) if d]
 
 
-def total_lineas():
-    with open(registro, encoding="utf-8", errors="replace") as f:
-        return sum(1 for _ in f)
+total_lineas = functools.partial(registro_orca.lineas, registro)
 
 
 teclas_pulsadas = []

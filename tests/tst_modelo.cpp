@@ -1,4 +1,5 @@
 // The rules of a game on the model alone: moves in, states and events out.
+#include "apoyo/mesa_modelo.h"
 #include "game/partida.h"
 
 #include <QTest>
@@ -38,71 +39,7 @@ QString Texto(const std::vector<Evento>& eventos)
     return l.join(' ');
 }
 
-// A game over the fifty built-in photos, each a group of its own, with a
-// clock that moves only when told.
-struct Mesa {
-    explicit Mesa(std::vector<int16_t> grupos = GruposSueltos(50))
-        : p(std::move(grupos), [this] { return ahora; })
-    {
-        p.Motor.seed(2024);
-        p.Observar([this](const Evento& e) { eventos.push_back(e); });
-    }
-
-    static std::vector<int16_t> GruposSueltos(int n)
-    {
-        std::vector<int16_t> g(n + 1);
-        for (int k = 0; k <= n; ++k)
-            g[k] = int16_t(k);
-        return g;
-    }
-
-    void Jugar(int16_t n, bool manual = false)
-    {
-        p.ElegirNumero(n);
-        p.PulsarMenu(0, manual);
-        eventos.clear();
-    }
-
-    bool EsPareja(int i, int j) const
-    {
-        if (!p.ParejasAsociadas)
-            return p.CartaEn(i).foto == p.CartaEn(j).foto;
-        return p.CartaEn(i).grupo == p.CartaEn(j).grupo;
-    }
-    int Pareja(int i) const
-    {
-        for (int j = 1; j <= p.NumFichas(); ++j)
-            if (j != i && EsPareja(i, j))
-                return j;
-        return -1;
-    }
-    // A card that pairs with none of the given ones.
-    int Otra(std::initializer_list<int> no) const
-    {
-        for (int j = 1; j <= p.NumFichas(); ++j) {
-            bool vale = true;
-            for (int k : no)
-                vale = vale && j != k && !EsPareja(j, k);
-            if (vale)
-                return j;
-        }
-        return -1;
-    }
-    void Clic(int i) { p.ClicFicha(int16_t(i)); }
-    void Resolver()
-    {
-        for (int i = 1; i <= p.NumFichas(); ++i)
-            if (p.CartaEn(i).cara != Cara::Encontrada) {
-                Clic(i);
-                Clic(Pareja(i));
-            }
-    }
-    std::vector<Evento> Tomar() { return std::exchange(eventos, {}); }
-
-    std::chrono::nanoseconds ahora{1'000'000'000};
-    std::vector<Evento> eventos;
-    Partida p;
-};
+using Mesa = MesaModelo;
 
 } // namespace
 

@@ -13,7 +13,7 @@ set -euo pipefail
 
 paquetes=(cmake ninja-build g++ qt6-base-dev pkgconf libxcb1-dev fonts-liberation qt6-wayland)
 case ${1:-} in
-  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils openbox weston qt6-wayland
+  --pruebas) paquetes+=(xvfb xdotool imagemagick x11-utils openbox weston
                         at-spi2-core dbus-x11 python3-pyatspi
                         orca speech-dispatcher espeak-ng speech-dispatcher-espeak-ng
                         desktop-file-utils appstream dpkg-dev file lintian) ;;

@@ -15,6 +15,7 @@
 #include "records/escritor.h"
 #include "window/NombresAccesibles.h"
 #include "window/accesibilidad.h"
+#include "window/disposicion.h"
 #include "window/selector.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     // it from the focused control, or directly when nothing has focus.
     setFocusPolicy(Qt::NoFocus);
     // The size it was drawn at; showing it maximized replaces it.
-    resize(APixeles({0, 0, 6315, 3090}).size());
+    resize(APixeles(Disposicion::Form).size());
 
     CrearControles();
     ApilarControles();
@@ -104,55 +105,57 @@ void FormPrincipal::CrearControles()
     TmrVoltear = NuevoTimer(this, 1000);
 
     FrScore = new Marco(this);
-    FrScore->Move(1680, 0, 3975, 375);
+    FrScore->Move(Disposicion::FrScore.Left, Disposicion::FrScore.Top, Disposicion::FrScore.Width,
+                  Disposicion::FrScore.Height);
     FrScore->setAutoFillBackground(true);
     FrScore->hide();
 
     ImUpDown.resize(2);
-    ImUpDown[1] = NuevaImagen(FrScore, {0, 240, 240, 120}, QStringLiteral(":/iconos/flecha_abajo.png"), {}, Mano, true);
-    ImUpDown[0] = NuevaImagen(FrScore, {0, 120, 240, 120}, QStringLiteral(":/iconos/flecha_arriba.png"), {}, Mano, true);
+    ImUpDown[1] = NuevaImagen(FrScore, Disposicion::ImUpDownAbajo, QStringLiteral(":/iconos/flecha_abajo.png"), {}, Mano, true);
+    ImUpDown[0] = NuevaImagen(FrScore, Disposicion::ImUpDownArriba, QStringLiteral(":/iconos/flecha_arriba.png"), {}, Mano, true);
     // A quick double click on an arrow is two steps, as a player counting
     // presses expects.
     for (Imagen* flecha : ImUpDown)
         flecha->CadaPulsacionCuenta = true;
-    LBNumTit = NuevaEtiqueta(FrScore, {220, 120, 495, 255}, QStringLiteral("Nº ="), true);
+    LBNumTit = NuevaEtiqueta(FrScore, Disposicion::LBNumTit, QStringLiteral("Nº ="), true);
     LBNumTit->setAlignment(Qt::AlignHCenter);
-    LBNum = NuevaEtiqueta(FrScore, {700, 120, 375, 255}, QStringLiteral("16"), true);
+    LBNum = NuevaEtiqueta(FrScore, Disposicion::LBNum, QStringLiteral("16"), true);
     LBNum->setToolTip(QStringLiteral("Doble Click para editar "));
     LBNum->setCursor(Mano);
-    LBTempo = NuevaEtiqueta(FrScore, {2400, 120, 1575, 255}, QStringLiteral("00h 00m 00s 00"), true);
+    LBTempo = NuevaEtiqueta(FrScore, Disposicion::LBTempo, QStringLiteral("00h 00m 00s 00"), true);
     LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
     LBTempo->setCursor(Mano);
     // A screen reader on the clock hears it every ten seconds at most (the
     // state key says it at once); the name it asks for is the exact time.
     LBTempo->AvisoMinimo = 10000;
     LBTempo->setBackColor(Negro);
-    LBVistas = NuevaEtiqueta(FrScore, {1200, 120, 1215, 255}, QStringLiteral("Vistas = 0"), true);
+    LBVistas = NuevaEtiqueta(FrScore, Disposicion::LBVistas, QStringLiteral("Vistas = 0"), true);
 
-    LBVoltear = NuevaEtiqueta(this, {960, 120, 1215, 255}, QStringLiteral("siguiente"), false);
+    LBVoltear = NuevaEtiqueta(this, Disposicion::LBVoltear, QStringLiteral("siguiente"), false);
     LBVoltear->setToolTip(QStringLiteral("click para voltear las cartas"));
     LBVoltear->setCursor(Mano);
-    ImAcercade = NuevaImagen(this, {5640, 120, 240, 240}, QStringLiteral(":/iconos/acercade.png"),
+    ImAcercade = NuevaImagen(this, Disposicion::ImAcercade, QStringLiteral(":/iconos/acercade.png"),
                              QStringLiteral("Acerca de Tolvin"), Mano, true);
-    LBPausado = NuevaEtiqueta(this, {80, 330, 855, 255}, QStringLiteral("Pausado"), false);
+    LBPausado = NuevaEtiqueta(this, Disposicion::LBPausado, QStringLiteral("Pausado"), false);
     LBPausado->setFont(FuenteEtiqueta(8.25f));
 
     ImMenu.resize(3);
-    ImMenu[2] = NuevaImagen(this, {480, 120, 240, 240}, QStringLiteral(":/iconos/detener.png"),
+    ImMenu[2] = NuevaImagen(this, Disposicion::ImMenuDetener, QStringLiteral(":/iconos/detener.png"),
                             QStringLiteral("Detener Juego"), Mano, false);
-    ImMenu[0] = NuevaImagen(this, {120, 120, 240, 240}, QStringLiteral(":/iconos/jugar.png"),
+    ImMenu[0] = NuevaImagen(this, Disposicion::ImMenuJugar, QStringLiteral(":/iconos/jugar.png"),
                             QStringLiteral("Jugar"), Mano, true);
 
-    ImFicha.push_back(NuevaImagen(this, {165, 570, 1820, 1360}, {}, {}, Mano, false));
+    ImFicha.push_back(NuevaImagen(this, Disposicion::ImFicha0, {}, {}, Mano, false));
     ImFicha[0]->Stretch = true;
     Shficha.push_back(new Forma(this));
-    Shficha[0]->Move(120, 525, 1920, 1455);
+    Shficha[0]->Move(Disposicion::Shficha0.Left, Disposicion::Shficha0.Top, Disposicion::Shficha0.Width,
+                     Disposicion::Shficha0.Height);
     Shficha[0]->hide();
 
-    ImCerrar = NuevaImagen(this, {6000, 120, 255, 255}, QStringLiteral(":/iconos/cerrar.png"),
+    ImCerrar = NuevaImagen(this, Disposicion::ImCerrar, QStringLiteral(":/iconos/cerrar.png"),
                            QStringLiteral("Cerrar"), Mano, true);
     ImCerrar->Stretch = true;
-    ImMenu[1] = NuevaImagen(this, {120, 120, 240, 240}, QStringLiteral(":/iconos/pausar.png"),
+    ImMenu[1] = NuevaImagen(this, Disposicion::ImMenuPausar, QStringLiteral(":/iconos/pausar.png"),
                             QStringLiteral("Pausar Juego"), Mano, false);
 }
 
@@ -173,7 +176,7 @@ CajaTexto* FormPrincipal::TB()
     if (editor)
         return editor;
     editor = new CajaTexto(this);
-    editor->Move(3000, 1200, 495, 285);
+    editor->Move(Disposicion::TB.Left, Disposicion::TB.Top, Disposicion::TB.Width, Disposicion::TB.Height);
     editor->setMaxLength(3);
     editor->setText(QStringLiteral("100"));
     editor->setFont(FuenteEtiqueta());
@@ -213,9 +216,9 @@ void FormPrincipal::ConectarEventos()
 void FormPrincipal::Form_Resize()
 {
     const float ancho = static_cast<float>(width()) * TwipsPorPixel;
-    ImCerrar->setLeft(ancho - ImCerrar->Width() - 100);
-    ImAcercade->setLeft(ImCerrar->Left() - ImAcercade->Width() - 200);
-    FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - 100);
+    ImCerrar->setLeft(ancho - ImCerrar->Width() - Disposicion::MargenCerrar);
+    ImAcercade->setLeft(ImCerrar->Left() - ImAcercade->Width() - Disposicion::HuecoAcercade);
+    FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - Disposicion::HuecoScore);
     FrScore->show();
 }
 

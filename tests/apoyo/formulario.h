@@ -5,6 +5,7 @@
 #include "pictures/FormFotos.h"
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
+#include "apoyo/mesa_modelo.h"
 #include "window/FormPrincipal.h"
 
 #include <QTest>
@@ -91,37 +92,14 @@ struct Mesa {
     int Foto(int i) const { return i >= 1 && i <= form->Juego().NumFichas() ? form->Juego().CartaEn(int16_t(i)).foto : 0; }
     bool Encontrada(int i) const { return form->Juego().CartaEn(int16_t(i)).cara == Cara::Encontrada; }
 
-    int Pareja(int i) const
-    {
-        for (int j = 1; j <= form->NumFichas(); ++j)
-            if (j != i && EsPareja(i, j))
-                return j;
-        return -1;
-    }
+    int Pareja(int i) const { return ::Pareja(form->Juego(), i); }
+    int NoPareja(int i) const { return Otra(form->Juego(), {i}); }
+    bool EsPareja(int i, int j) const { return ::EsPareja(form->Juego(), i, j); }
 
-    int NoPareja(int i) const
-    {
-        for (int j = 1; j <= form->NumFichas(); ++j)
-            if (j != i && !EsPareja(i, j))
-                return j;
-        return -1;
-    }
-
-    bool EsPareja(int i, int j) const
-    {
-        if (!form->Juego().ParejasAsociadas)
-            return Foto(i) == Foto(j);
-        return fotos.Image1[Foto(i)].Tag == fotos.Image1[Foto(j)].Tag;
-    }
-
-    // Every pair found, one turn each.
+    // Every pair found, one turn each, through the cards' click handler.
     void Resolver()
     {
-        for (int i = 1; i <= form->NumFichas(); ++i)
-            if (!Encontrada(i)) {
-                form->ImFicha_Click(int16_t(i));
-                form->ImFicha_Click(int16_t(Pareja(i)));
-            }
+        ::Resolver(form->Juego(), [this](int i) { form->ImFicha_Click(int16_t(i)); });
     }
 
     std::chrono::nanoseconds ahora{0};

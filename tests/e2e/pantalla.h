@@ -4,20 +4,34 @@
 #pragma once
 
 #include "e2e/tablero.h"
+#include "window/disposicion.h"
 
 namespace {
 
-// Where the layout puts things on a 1024 × 768 screen (15360 twips wide).
-const QRect Cerrar = APixeles({15005, 120, 255, 255});
-const QRect Acercade = APixeles({14565, 120, 240, 240});
-const QRect Marcador = APixeles({10490, 0, 3975, 375});
-const QRect FlechaArriba = APixeles({10490, 120, 240, 120});
-const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
-const QRect Reloj = APixeles({10490 + 2400, 120, 1575, 255});
-const QRect Jugar = APixeles({120, 120, 240, 240});
-const QRect Detener = APixeles({480, 120, 240, 240});
-const QRect Siguiente = APixeles({960, 120, 1215, 255});
-// The "Pausado" label, down to where the cards begin.
-const QRect Pausado = APixeles({80, 330, 855, 180});
+// A control's place on the screen, from its place in twips within a parent
+// that lies `x` twips from the screen's left edge.
+constexpr RectTwips Desplazado(RectTwips r, float x)
+{
+    return {r.Left + x, r.Top, r.Width, r.Height};
+}
+
+// The right-hand group, lined up against the right edge of the screen as the
+// window's resize lines it up.
+constexpr float IzquierdaCerrar = ServidorX::Ancho * TwipsPorPixel - Disposicion::ImCerrar.Width - Disposicion::MargenCerrar;
+constexpr float IzquierdaAcercade = IzquierdaCerrar - Disposicion::ImAcercade.Width - Disposicion::HuecoAcercade;
+constexpr float IzquierdaMarcador = IzquierdaAcercade - Disposicion::FrScore.Width - Disposicion::HuecoScore;
+
+const QRect Cerrar = APixeles(Desplazado(Disposicion::ImCerrar, IzquierdaCerrar - Disposicion::ImCerrar.Left));
+const QRect Acercade = APixeles(Desplazado(Disposicion::ImAcercade, IzquierdaAcercade - Disposicion::ImAcercade.Left));
+const QRect Marcador = APixeles(Desplazado(Disposicion::FrScore, IzquierdaMarcador - Disposicion::FrScore.Left));
+const QRect FlechaArriba = APixeles(Desplazado(Disposicion::ImUpDownArriba, IzquierdaMarcador));
+const QRect FlechaAbajo = APixeles(Desplazado(Disposicion::ImUpDownAbajo, IzquierdaMarcador));
+const QRect Reloj = APixeles(Desplazado(Disposicion::LBTempo, IzquierdaMarcador));
+const QRect Jugar = APixeles(Disposicion::ImMenuJugar);
+const QRect Detener = APixeles(Disposicion::ImMenuDetener);
+const QRect Siguiente = APixeles(Disposicion::LBVoltear);
+// The "Pausado" label, down to one pixel above where the cards begin.
+const QRect Pausado = APixeles({Disposicion::LBPausado.Left, Disposicion::LBPausado.Top, Disposicion::LBPausado.Width,
+                                Disposicion::Shficha0.Top - Disposicion::LBPausado.Top - TwipsPorPixel});
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/reparto.h"
 #include "apoyo/imagenes.h"
 #include "platform/controles.h"
+#include "window/disposicion.h"
 
 #include <QTest>
 
@@ -30,10 +31,12 @@ struct Tablero {
     Tablero(const ServidorX& x, int n)
         : x(x)
     {
-        const auto reparto = CalcularReparto(int16_t(n), 15360, 11520, 120, 525);
+        const auto reparto = CalcularReparto(int16_t(n), ServidorX::Ancho * TwipsPorPixel, ServidorX::Alto * TwipsPorPixel,
+                                             Disposicion::Shficha0.Left, Disposicion::Shficha0.Top);
         for (const EsquinaTwips& p : reparto->marcos) {
             marcos << APixeles({p.Left, p.Top, float(reparto->ancho), float(reparto->alto)});
-            caras << APixeles({p.Left + 45, p.Top + 45, float(reparto->ancho) - 120, float(reparto->alto) - 120});
+            caras << APixeles({p.Left + BordeFicha, p.Top + BordeFicha, float(reparto->ancho) - MermaFicha,
+                               float(reparto->alto) - MermaFicha});
         }
     }
 

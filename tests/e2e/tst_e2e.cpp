@@ -94,27 +94,8 @@ constexpr int Cierres[] = {SIGTERM, SIGHUP, SIGINT};
 // for the record; returns its X id, or an empty text.
 QString GanarCuatroCartas(const ServidorX& x)
 {
-    for (int i = 0; i < 6; ++i) // 16 down to 4
-        x.Clic(FlechaAbajo.center());
-    x.Clic(Jugar.center());
-    Tablero t(x, 4);
-    if (!t.Repartido())
+    if (!GanarPartida(x, 4, FlechaAbajo.center(), Jugar.center()))
         return {};
-    const QImage c0 = t.Voltear(0);
-    const QImage c1 = t.Voltear(1);
-    if (c0.isNull() || c1.isNull())
-        return {};
-    if (Iguales(c0, c1)) {
-        t.Voltear(2);
-        t.Voltear(3);
-    } else {
-        if (!t.EsperarDorso(0) || !t.EsperarDorso(1))
-            return {};
-        const QImage c2 = t.Voltear(2);
-        t.Voltear(Iguales(c2, c0) ? 0 : 1);
-        t.Voltear(Iguales(c2, c0) ? 1 : 0);
-        t.Voltear(3);
-    }
     return x.EsperarVentana(QStringLiteral("Salón de la fama"));
 }
 

@@ -2,7 +2,7 @@
 // of fame: real games, each under an X server of its own (or a Wayland
 // compositor inside it), all with one data folder.
 #include "e2e/servidorx.h"
-#include "e2e/tablero.h"
+#include "e2e/pantalla.h"
 #include "records/ModuloGeneral.h"
 
 #include <QDir>
@@ -13,10 +13,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-const QRect FlechaArriba = APixeles({10490, 120, 240, 120});
-const QRect FlechaAbajo = APixeles({10490, 240, 240, 120});
-const QRect Jugar = APixeles({120, 120, 240, 240});
 
 using Tabla = std::vector<TipoRecord>;
 

@@ -197,26 +197,10 @@ private Q_SLOTS:
     void partidaDeCuatroCartasHastaElRecord()
     {
         Arrancar();
-        for (int i = 0; i < 6; ++i) // 16 down to 4
-            x.Clic(FlechaAbajo.center());
-        x.Clic(Jugar.center());
-        Tablero t(x, 4);
-        QVERIFY(t.Repartido());
-        const QImage c0 = t.Voltear(0);
-        const QImage c1 = t.Voltear(1);
-        if (c0.isNull() || c1.isNull())
+        const bool jugada = GanarPartida(x, 4, FlechaAbajo.center(), Jugar.center());
+        if (!jugada)
             x.Captura().save(QDir::temp().filePath(QStringLiteral("tst_wayland-cartas.png")));
-        QVERIFY(!c0.isNull() && !c1.isNull());
-        if (Iguales(c0, c1)) {
-            QVERIFY(!t.Voltear(2).isNull());
-            x.Clic(t.caras[3].center());
-        } else {
-            QVERIFY(t.EsperarDorso(0) && t.EsperarDorso(1));
-            const QImage c2 = t.Voltear(2);
-            QVERIFY(!t.Voltear(Iguales(c2, c0) ? 0 : 1).isNull());
-            QVERIFY(!t.Voltear(Iguales(c2, c0) ? 1 : 0).isNull());
-            x.Clic(t.caras[3].center());
-        }
+        QVERIFY2(jugada, "a card did not turn on the screen");
         // The game is over when Play goes and Stop shows.
         QVERIFY(QTest::qWaitFor(
             [&] { return NoNegros(x.Captura(), Jugar) == 0 && NoNegros(x.Captura(), Detener) > 20; }, 10000));

@@ -2,30 +2,23 @@
 what Orca speaks at each step from its debug log: rows and columns, the
 deal's shape, the state key, a manual turn with "siguiente", the pause,
 the end and the hall of fame."""
+import functools
 import re
 import subprocess
 import sys
 import time
 
+# The shared log reader beside this file; its compiled copy stays out of the
+# source tree.
+sys.dont_write_bytecode = True
+import registro_orca  # noqa: E402
+
 registro = sys.argv[1]
 fallos = []
 
 
-def hablado_desde(linea):
-    with open(registro, encoding="utf-8", errors="replace") as f:
-        lineas = f.readlines()[linea:]
-    dichos = []
-    for l in lineas:
-        if "SPEECH OUTPUT" in l:
-            texto = l.split("SPEECH OUTPUT:", 1)[1].strip()
-            texto = re.sub(r"\s*(voice=\w+)?\[?\{('established|'family|'average).*$", "", texto)
-            dichos.append(texto.strip("'\" "))
-    return dichos
-
-
-def lineas():
-    with open(registro, encoding="utf-8", errors="replace") as f:
-        return sum(1 for _ in f)
+hablado_desde = functools.partial(registro_orca.hablado_desde, registro)
+lineas = functools.partial(registro_orca.lineas, registro)
 
 
 def teclas(*nombres, esperar=None, espera=8.0):
