@@ -8,7 +8,7 @@
 #include "abrir_ventana.h"
 #include "about/FormAcercade.h"
 #include "pictures/FormFotos.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QApplication>
 
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int veces = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const FormFotos fotos = FormFotos::Integrado();
-    VentanaDePrueba form(fotos);
+    FormPrincipal form(fotos);
     if (!abrir_ventana::MostrarPrincipal(form))
         return 1;
 

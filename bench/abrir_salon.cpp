@@ -10,7 +10,7 @@
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QApplication>
 
@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
     const int entradas = argc > 1 ? std::clamp(atoi(argv[1]), 1, 32767) : 24;
     const int veces = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
     const FormFotos fotos = FormFotos::Integrado();
-    VentanaDePrueba form(fotos);
+    FormPrincipal form(fotos);
     // Every entry holds a record, as after a long time of play.
     Records.clear();
     for (int i = 0; i < entradas; ++i)

@@ -5,7 +5,7 @@
 // of the awaited type, which is then closed on the next turn of the loop.
 #pragma once
 
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ inline double Percentil(std::vector<double> v, double p)
 }
 
 // Shows the game's window maximized and waits until it is on screen.
-inline bool MostrarPrincipal(VentanaDePrueba& form)
+inline bool MostrarPrincipal(FormPrincipal& form)
 {
     form.MostrarMaximizada();
     if (!QTest::qWaitForWindowExposed(&form)) {

@@ -551,7 +551,7 @@ private Q_SLOTS:
             200,
             [&] {
                 k = static_cast<int16_t>(k % cartas + 1);
-                m->EnfocarFicha(k);
+                m->Teclas().EnfocarFicha(k);
             },
             [&] {
                 QTest::keyClick(m->ImFicha[k], Qt::Key_Return);

@@ -12,7 +12,7 @@
 // off) while the clock still counts: the CPU figure then tells the price of
 // the 100 Hz timer alone from that of drawing the label 100 times a second.
 #include "pictures/FormFotos.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 #include "game/reloj.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ double CpuSegundos()
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-long long CentesimasContadas(const VentanaDePrueba& f)
+long long CentesimasContadas(const FormPrincipal& f)
 {
     return f.Juego().CentesimasJugadas();
 }
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     }
 
     const FormFotos fotos = FormFotos::Integrado();
-    VentanaDePrueba f(fotos);
+    FormPrincipal f(fotos);
     f.MostrarMaximizada();
     // Let the window appear and settle before the clock starts.
     Esperar(500);

@@ -10,7 +10,7 @@
 // with XDG_DATA_HOME pointing at a scratch folder: the window loads the hall
 // of fame from there.
 #include "pictures/FormFotos.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const int repartos = argc > 1 ? std::atoi(argv[1]) : 300;
     const FormFotos fotos = FormFotos::Integrado();
-    VentanaDePrueba f(fotos);
+    FormPrincipal f(fotos);
     f.MostrarMaximizada();
     if (!QTest::qWaitForWindowExposed(&f)) {
         std::fprintf(stderr, "the window did not show\n");

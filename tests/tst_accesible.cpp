@@ -66,7 +66,7 @@ int Avisos(QObject* o)
     return static_cast<int>(std::count(avisados.begin(), avisados.end(), o));
 }
 
-QObject* Control(VentanaDePrueba& f, const QString& nombre)
+QObject* Control(FormPrincipal& f, const QString& nombre)
 {
     const std::map<QString, QObject*> controles{
         {"ventana", &f},
@@ -98,7 +98,7 @@ bool OfrecePulsar(QObject* o)
 // Everything a press could change, in words: the game's state, the clock
 // (unless it runs), the count, the editor, the hall of fame and its table,
 // and how many modal windows opened that no one asked for.
-QString Instantanea(VentanaDePrueba& f, int modalesDeMas)
+QString Instantanea(FormPrincipal& f, int modalesDeMas)
 {
     QStringList e;
     e << (f.Juego().Detenido() ? "detenido" : f.Juego().Pausado() ? "pausado" : "en juego") << QString::number(f.NumFichas())
@@ -122,7 +122,7 @@ QString Instantanea(VentanaDePrueba& f, int modalesDeMas)
 }
 
 // Every pressable control of the game's windows that exists now.
-std::vector<std::pair<QString, QWidget*>> Pulsables(VentanaDePrueba& f)
+std::vector<std::pair<QString, QWidget*>> Pulsables(FormPrincipal& f)
 {
     std::vector<std::pair<QString, QWidget*>> c{
         {"Jugar", f.ImMenu[0]},       {"Pausar Juego", f.ImMenu[1]}, {"Detener Juego", f.ImMenu[2]},
@@ -561,7 +561,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, estado);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         // The hall of fame opens for 28 cards only.
         Records[12].Tiempo = Vacio;
 
@@ -643,6 +643,7 @@ private Q_SLOTS:
             m.Jugar(28);
             f.ImFicha_Click(1);
             f.TmrTempo_Timer();
+            m.Resolver();
             QTimer::singleShot(0, [&] {
                 if (estado == "récord guardado") {
                     auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
@@ -651,7 +652,6 @@ private Q_SLOTS:
                 }
                 comprobar();
             });
-            m.Resolver();
         } else {
             m.Jugar(estado == "terminado" ? 4 : 16, estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
             if (estado != "repartido")

@@ -23,7 +23,7 @@ void Clic(QWidget& w, QPoint p, Qt::MouseButton boton = Qt::LeftButton)
 // Opens the about window from the icon, runs `mientras` while it is up,
 // then clicks the card to close it. Returns what the icon's click left.
 template <class F>
-bool AbrirDesdeElIcono(VentanaDePrueba& f, F mientras)
+bool AbrirDesdeElIcono(FormPrincipal& f, F mientras)
 {
     bool visto = false;
     QTimer::singleShot(0, &f, [&] {

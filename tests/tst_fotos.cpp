@@ -32,7 +32,7 @@ QImage Cuartos()
 }
 
 // The card shows the template's own back, not a copy of it.
-bool BocaAbajoCompartida(const VentanaDePrueba& f, int k)
+bool BocaAbajoCompartida(const FormPrincipal& f, int k)
 {
     return f.ImFicha[size_t(k)]->Picture().constBits() == f.ImFicha[0]->Picture().constBits();
 }
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void pintarFicha()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         const qreal escala = f.devicePixelRatioF();
         QCOMPARE(escala, 2.0);
 
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void lasFotosDuranLoQueElReparto()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         const auto decodificadas = [&] {
             QList<int> n;
             for (int k = 0; k < int(m.fotos.Image1.size()); ++k)

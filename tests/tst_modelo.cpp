@@ -8,25 +8,34 @@
 #include <map>
 
 using namespace std::chrono_literals;
-using T = Evento::Tipo;
 
 Q_DECLARE_METATYPE(Estado)
 
 namespace {
 
-const char* NombreTipo(T t)
-{
-    static const char* nombres[] = {"Repartidas",     "Quitadas",       "CartaLevantada", "ParejaEncontrada",
-                                    "CartaVuelta",    "ParejaEnEspera", "EsperaTerminada", "VistasCambiadas",
-                                    "EstadoCambiado", "Terminada",      "NumeroCambiado"};
-    return nombres[static_cast<int>(t)];
-}
-
 QString Texto(const std::vector<Evento>& eventos)
 {
     QStringList l;
+    // Each event as its kind and up to two numbers, -1 where it has none;
+    // a found pair names the card that completed it first.
+    const auto texto = [](const char* tipo, int a = -1, int b = -1) {
+        return QStringLiteral("%1(%2,%3)").arg(QLatin1String(tipo)).arg(a).arg(b);
+    };
     for (const Evento& e : eventos)
-        l << QStringLiteral("%1(%2,%3)").arg(NombreTipo(e.tipo)).arg(e.a).arg(e.b);
+        l << std::visit(Segun{
+                            [&](const Repartidas& r) { return texto("Repartidas", r.cartas); },
+                            [&](const Quitadas&) { return texto("Quitadas"); },
+                            [&](const CartaLevantada& c) { return texto("CartaLevantada", c.carta); },
+                            [&](const ParejaEncontrada& p) { return texto("ParejaEncontrada", p.segunda, p.primera); },
+                            [&](const CartaVuelta& c) { return texto("CartaVuelta", c.carta); },
+                            [&](const ParejaEnEspera& p) { return texto("ParejaEnEspera", p.primera, p.segunda); },
+                            [&](const EsperaTerminada&) { return texto("EsperaTerminada"); },
+                            [&](const VistasCambiadas& v) { return texto("VistasCambiadas", v.vistas); },
+                            [&](const EstadoCambiado&) { return texto("EstadoCambiado"); },
+                            [&](const Terminada& t) { return texto("Terminada", t.vistas); },
+                            [&](const NumeroCambiado& n) { return texto("NumeroCambiado", n.cartas); },
+                        },
+                        e);
     return l.join(' ');
 }
 
@@ -165,9 +174,10 @@ private Q_SLOTS:
             QCOMPARE(m.p.CartaEn(int16_t(k)).cara, Cara::Encontrada);
         QCOMPARE(m.p.EstadoActual(), Estado::Terminado);
         QVERIFY(!m.p.RelojEnMarcha());
-        const Evento fin = m.eventos.back();
-        QCOMPARE(fin.tipo, T::Terminada);
-        QCOMPARE(fin.centesimas, int64_t(123));
+        const auto* fin = std::get_if<Terminada>(&m.eventos.back());
+        QVERIFY(fin);
+        QCOMPARE(fin->centesimas, int64_t(123));
+        QCOMPARE(int(fin->vistas), n / 2);
         // Time goes on; the finished clock does not.
         m.ahora += 5s;
         QCOMPARE(m.p.CentesimasJugadas(), int64_t(123));
@@ -446,8 +456,8 @@ private Q_SLOTS:
         const int resto = m.Otra({1});
         m.Clic(resto);
         m.Clic(m.Pareja(resto));
-        QCOMPARE(m.eventos.back().tipo, T::Terminada);
-        QCOMPARE(m.eventos.back().centesimas, int64_t(1234));
+        QVERIFY(std::holds_alternative<Terminada>(m.eventos.back()));
+        QCOMPARE(std::get<Terminada>(m.eventos.back()), (Terminada{1234, 2}));
     }
 
     void cambiarLaFuenteGuardaElTiempo()

@@ -1,3 +1,5 @@
+// A game played on the main window: the deal, the turns, Play, Pause and Stop
+// as the board and its controls show them.
 #include "apoyo/formulario.h"
 
 #include <QApplication>
@@ -13,13 +15,13 @@ bool MismaImagen(const QImage& a, const QImage& b)
     return a.size() == b.size() && a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-bool BocaAbajo(const VentanaDePrueba& f, int k)
+bool BocaAbajo(const FormPrincipal& f, int k)
 {
     return MismaImagen(f.ImFicha[k]->Picture(), f.ImFicha[0]->Picture());
 }
 
 // No found card may show the back.
-bool EncontradasBocaArriba(const VentanaDePrueba& f)
+bool EncontradasBocaArriba(const FormPrincipal& f)
 {
     for (int k = 1; k <= f.NumFichas(); ++k)
         if (f.Shficha[k]->BackColor() == RojoClaro && BocaAbajo(f, k))
@@ -42,7 +44,7 @@ FormFotos CatalogoAsociado()
 
 // What the player sees of the game, in words: its state, the mode, the
 // cards up in this turn, a pair waiting, the count.
-QString EstadoVisto(const VentanaDePrueba& f)
+QString EstadoVisto(const FormPrincipal& f)
 {
     QString e = f.Juego().Detenido() ? "detenido"
                 : f.Juego().Pausado() ? "pausado"
@@ -74,7 +76,7 @@ private Q_SLOTS:
         QFETCH(int, n);
         Mesa m;
         m.Jugar(n);
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         QCOMPARE(int(f.NumFichas()), n);
         QCOMPARE(f.Shficha.size(), f.ImFicha.size());
         QVERIFY(!f.Juego().Detenido());
@@ -149,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, caso);
         QFETCH(bool, relojEnMarcha);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         int carta = 1;
         if (caso != "detenido")
             m.Jugar(16);
@@ -189,7 +191,7 @@ private Q_SLOTS:
     {
         QFETCH(int, n);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(n);
         QVERIFY(!f.TmrTempo->isActive()); // Play alone does not start the clock
         f.ImFicha_Click(1);
@@ -223,7 +225,7 @@ private Q_SLOTS:
     void parejaFallidaVuelveAlSegundoTic()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16);
         const int otra = m.NoPareja(1);
         f.ImFicha_Click(1);
@@ -256,7 +258,7 @@ private Q_SLOTS:
     void volteoManual()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16, Qt::ShiftModifier);
         QVERIFY(f.Juego().VolteoManual());
         const int a = 1, b = m.NoPareja(1);
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QFETCH(bool, encontrada);
         QFETCH(bool, conPausa);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16, Qt::ShiftModifier);
         const int a = 1, b = m.NoPareja(a), pb = m.Pareja(b);
         f.ImFicha_Click(int16_t(a));
@@ -357,7 +359,7 @@ private Q_SLOTS:
     void trasLaUltimaParejaNadaCambia()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(4, Qt::ShiftModifier);
         const int a = 1, b = m.NoPareja(a);
         f.ImFicha_Click(int16_t(a));
@@ -401,7 +403,7 @@ private Q_SLOTS:
         QFETCH(bool, manual);
         QFETCH(bool, manualAlSeguir);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16, manual ? Qt::AltModifier : Qt::NoModifier);
         const int a = 1, b = m.NoPareja(a);
         f.ImFicha_Click(int16_t(a));
@@ -458,7 +460,7 @@ private Q_SLOTS:
         QFETCH(bool, manual);
         QFETCH(bool, pausa);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16, manual ? Qt::ShiftModifier : Qt::NoModifier);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
@@ -489,7 +491,7 @@ private Q_SLOTS:
     void pausaYJugarEligenElModoDeNuevo()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(8, Qt::ControlModifier);
         QVERIFY(f.Juego().VolteoManual());
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
@@ -504,7 +506,7 @@ private Q_SLOTS:
     void unaPausaNoDetieneElVolteo()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(16);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
@@ -555,7 +557,7 @@ private Q_SLOTS:
         QFETCH(bool, reloj);
         QFETCH(QString, visibles);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         if (estado != "detenido")
             m.Jugar(4);
         if (estado == "jugando" || estado == "pausado")
@@ -584,7 +586,7 @@ private Q_SLOTS:
     void fichaAnteriorSobreviveADetener()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         QCOMPARE(int(f.Juego().FichaAnterior()), 0);
         m.Jugar(8);
         f.ImFicha_Click(3);
@@ -607,7 +609,7 @@ private Q_SLOTS:
     void espacioIluminaLasCartasEnJuego()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(8);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.Pareja(1)));
@@ -651,7 +653,7 @@ private Q_SLOTS:
     void parejasAsociadas()
     {
         Mesa m(CatalogoAsociado());
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         f.Juego().ParejasAsociadas = true;
         m.Jugar(8);
         std::map<int, int> veces;
@@ -671,7 +673,7 @@ private Q_SLOTS:
     void flechas()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         f.ImUpDown_Click(0);
         QCOMPARE(f.LBNum->Caption(), QString("18"));
         f.ImUpDown_Click(1);
@@ -709,7 +711,7 @@ private Q_SLOTS:
     void flechasConElRatonReal()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         QTest::mouseClick(f.ImUpDown[0], Qt::LeftButton);
         QCOMPARE(f.LBNum->Caption(), QString("18"));
         // The right button neither clicks nor repeats.
@@ -766,7 +768,7 @@ private Q_SLOTS:
         QFETCH(bool, rapido);
         QFETCH(QString, despues);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         f.ElegirNumero(16);
         if (estado != "detenido")
             m.Jugar(16, estado.startsWith("manual") ? Qt::ShiftModifier : Qt::NoModifier);
@@ -818,7 +820,7 @@ private Q_SLOTS:
     void editor()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         f.LBNum_DblClick();
         QVERIFY(f.TB()->isVisible());
         QCOMPARE(f.TB()->text(), QString());
@@ -874,7 +876,7 @@ private Q_SLOTS:
     void elRelojMideElTiempoYSeCongelaEnPausa()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(4);
         f.ImFicha_Click(1);
         m.ahora += std::chrono::milliseconds(65'429);

@@ -366,6 +366,8 @@ private Q_SLOTS:
             enDisco[0] = {QStringLiteral("Otro"), 4, tiempo};
         QVERIFY(GuardarArchivoRecords(RutaRecords(), enDisco));
         bool abierta = false;
+        m.Jugar(4);
+        m.Resolver();
         QTimer::singleShot(0, [&] {
             if (auto* s = qobject_cast<FormRecords*>(QApplication::activeModalWidget())) {
                 abierta = true;
@@ -373,8 +375,6 @@ private Q_SLOTS:
                 QTest::keyClick(s->TB, Qt::Key_Escape);
             }
         });
-        m.Jugar(4);
-        m.Resolver();
         QCoreApplication::processEvents();
         QCOMPARE(abierta, record);
         QCOMPARE(Records[0].Tiempo, otro == "pending" ? Vacio : tiempo);
@@ -801,6 +801,7 @@ private Q_SLOTS:
         m->ImFicha_Click(1);
         m.ahora += std::chrono::milliseconds(70);
         bool abierta = false;
+        m.Resolver();
         QTimer::singleShot(0, [&] {
             auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
             if (!salon)
@@ -810,13 +811,57 @@ private Q_SLOTS:
             QTest::keyClick(salon->TB, Qt::Key_Return);
             salon->ImCerrar_Click();
         });
-        m.Resolver();
         QCoreApplication::processEvents();
         QCOMPARE(abierta, record);
         if (record)
             QCOMPARE(Records[2], (TipoRecord{"Eva", 8, m->LBTempo->Caption()}));
         else
             QCOMPARE(Records[2].Tiempo, guardado);
+    }
+
+    // The hall of fame of a record opens once the model has told every
+    // observer of the end and returned, never in a modal loop inside its
+    // notification: an observer after the window's finds the game over and
+    // no window open, and the hall shows with the events that follow.
+    void elSalonSeAbreTrasElAviso()
+    {
+        Mesa m;
+        Records = RecordsPorDefecto(50);
+        m.Jugar(4);
+        int avisos = 0;
+        bool modalEnElAviso = true;
+        Estado estadoEnElAviso = Estado::Jugando;
+        m->Juego().Observar([&](const Evento& e) {
+            if (!std::holds_alternative<Terminada>(e))
+                return;
+            ++avisos;
+            modalEnElAviso = QApplication::activeModalWidget() != nullptr;
+            estadoEnElAviso = m->Juego().EstadoActual();
+        });
+        bool dentroDelJuego = true;
+        bool abiertaDentro = false;
+        bool abierta = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+            if (!salon || !salon->isVisible())
+                return;
+            vigia.stop();
+            abierta = salon->EsRecord;
+            abiertaDentro = dentroDelJuego;
+            QTest::keyClick(salon->TB, Qt::Key_Escape);
+        });
+        vigia.start(0);
+        m.Resolver();
+        dentroDelJuego = false;
+        QCOMPARE(avisos, 1);
+        QVERIFY(!modalEnElAviso);
+        QCOMPARE(estadoEnElAviso, Estado::Terminado);
+        QVERIFY(!abiertaDentro);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCoreApplication::processEvents();
+        QVERIFY(abierta);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void alCargarSeLeeElArchivo()

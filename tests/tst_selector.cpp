@@ -1,4 +1,5 @@
 // The card-count selector's steps, wrap-around and largest count.
+#include "game/selector.h"
 #include "window/selector.h"
 
 #include <QTest>

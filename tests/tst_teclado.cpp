@@ -14,7 +14,7 @@
 namespace {
 
 // A short name for each stop of the main window, as the tables write them.
-QString Parada(VentanaDePrueba& f, QWidget* w)
+QString Parada(FormPrincipal& f, QWidget* w)
 {
     const std::pair<QWidget*, const char*> nombres[] = {
         {f.ImMenu[0], "jugar"},   {f.ImMenu[1], "pausar"},  {f.ImMenu[2], "detener"},
@@ -62,7 +62,7 @@ QString FotoDicha(Mesa& m, int i)
 // What a screen reader says for one input: the messages told as changes of
 // the focused control, then, when the input moved the focus, the message
 // read with the control that took it.
-QStringList Oir(VentanaDePrueba& f, const std::function<void()>& accion)
+QStringList Oir(FormPrincipal& f, const std::function<void()>& accion)
 {
     Oyente oido;
     QWidget* antes = QApplication::focusWidget();
@@ -83,21 +83,27 @@ void Activar(QWidget& w)
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
-// A modal window opened inside `accion` is handed to `dentro` once it shows,
+// A modal window opened by `accion`, inside it or once it has returned (the
+// hall of fame at the end of a game), is handed to `dentro` once it shows,
 // and the run goes on when it closes.
 template <class Ventana>
 bool ConModal(const std::function<void()>& accion, const std::function<void(Ventana&)>& dentro)
 {
     bool visto = false;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(qobject_cast<Ventana*>(QApplication::activeModalWidget()));
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
         auto* v = qobject_cast<Ventana*>(QApplication::activeModalWidget());
+        if (!v || !v->isVisible())
+            return;
+        vigia.stop();
         visto = true;
         dentro(*v);
         if (v->isVisible())
             v->close();
     });
+    vigia.start(0);
     accion();
+    QCoreApplication::processEvents();
     return visto;
 }
 
@@ -156,14 +162,14 @@ private Q_SLOTS:
         Mesa m;
         Activar(*m);
         m.Jugar(n);
-        m->EnfocarFicha(int16_t(desde));
+        m->Teclas().EnfocarFicha(int16_t(desde));
         const Qt::Key teclas[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
         Tecla(QApplication::focusWidget(), teclas[rumbo]);
         QCOMPARE(Parada(*m, QApplication::focusWidget()), QStringLiteral("carta%1").arg(hasta));
         Tecla(QApplication::focusWidget(), Qt::Key_End);
-        QCOMPARE(m->FichaEnFoco(), int16_t(n));
+        QCOMPARE(m->Teclas().FichaEnFoco(), int16_t(n));
         Tecla(QApplication::focusWidget(), Qt::Key_Home);
-        QCOMPARE(m->FichaEnFoco(), int16_t(1));
+        QCOMPARE(m->Teclas().FichaEnFoco(), int16_t(1));
     }
 
     void ordenDeTab_data()
@@ -188,7 +194,7 @@ private Q_SLOTS:
         QFETCH(QString, estado);
         QFETCH(QStringList, orden);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         if (estado == "editor") {
             f.LBNum_DblClick();
@@ -206,7 +212,7 @@ private Q_SLOTS:
         if (estado == "terminado")
             m.Resolver();
         if (estado != "detenido" && estado != "editor" && estado != "pausado" && estado != "terminado")
-            m->EnfocarFicha(1);
+            m->Teclas().EnfocarFicha(1);
         QCOMPARE(Parada(f, QApplication::focusWidget()), orden.first());
         for (int vuelta = 0; vuelta <= orden.size(); ++vuelta) {
             Tecla(QApplication::focusWidget(), Qt::Key_Tab);
@@ -244,10 +250,10 @@ private Q_SLOTS:
                 m->ImFicha_Click(int16_t(m.NoPareja(1)));
             }
         };
-        const auto buscar = [&](VentanaDePrueba& f) -> QWidget* {
+        const auto buscar = [&](FormPrincipal& f) -> QWidget* {
             if (control == "carta")
                 return f.ImFicha[2];
-            for (QWidget* w : f.OrdenFoco())
+            for (QWidget* w : f.Teclas().OrdenFoco())
                 if (Parada(f, w) == control)
                     return w;
             return nullptr;
@@ -431,7 +437,7 @@ private Q_SLOTS:
     void focoTrasCadaEvento()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("jugar"));
         Tecla(f.ImMenu[0], Qt::Key_Return);
@@ -445,7 +451,7 @@ private Q_SLOTS:
         Tecla(f.ImMenu[0], Qt::Key_Return);
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("pausar"));
         // Paused from a card with the mouse, resumed: back on that card.
-        f.EnfocarFicha(2);
+        f.Teclas().EnfocarFicha(2);
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("carta2"));
@@ -478,7 +484,7 @@ private Q_SLOTS:
     void anuncios()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         Oyente oido;
         QStringList& dichos = oido.dichos;
@@ -508,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
                  QStringLiteral("Tiempo: 00h 01m 05s 42"));
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
-        f.EnfocarFicha(1);
+        f.Teclas().EnfocarFicha(1);
         m.Resolver();
         // Read with Stop, which takes the keys: said once, not told again.
         QCOMPARE(Parada(f, QApplication::focusWidget()), QStringLiteral("detener"));
@@ -521,7 +527,7 @@ private Q_SLOTS:
     void numeroAnunciado()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         Oyente oido;
         QStringList& dichos = oido.dichos;
@@ -565,7 +571,7 @@ private Q_SLOTS:
     void anillo()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         m.Jugar(4);
         auto* anillo = f.findChild<AnilloFoco*>();
@@ -615,7 +621,7 @@ private Q_SLOTS:
         QFETCH(QString, estado);
         QFETCH(QString, frase);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         if (estado != "detenido")
             m.Jugar(16, estado == "manual" || estado == "siguiente" ? Qt::ShiftModifier : Qt::NoModifier);
@@ -642,7 +648,7 @@ private Q_SLOTS:
             m.Resolver();
         }
         int probados = 0;
-        for (QWidget* w : f.OrdenFoco()) {
+        for (QWidget* w : f.Teclas().OrdenFoco()) {
             if (!w->isVisible())
                 continue;
             w->setFocus();
@@ -700,7 +706,7 @@ private Q_SLOTS:
         QFETCH(QString, suceso);
         QFETCH(QStringList, dicho);
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         const bool manual = suceso.contains("manual") || suceso == "tecla siguiente";
         const int cartas = suceso == "fin" ? 4 : 16;
@@ -708,7 +714,7 @@ private Q_SLOTS:
             m.Jugar(cartas, manual ? Qt::ShiftModifier : Qt::NoModifier);
         const int otra = suceso.startsWith("reparto") ? 0 : m.NoPareja(1);
         const auto enter = [&](int i) {
-            f.EnfocarFicha(int16_t(i));
+            f.Teclas().EnfocarFicha(int16_t(i));
             Tecla(f.ImFicha[i], Qt::Key_Return);
         };
         if (suceso == "pareja" || suceso == "fallo" || suceso == "fallo manual" || suceso == "vuelta" ||
@@ -776,37 +782,37 @@ private Q_SLOTS:
     void teclasDeMesa()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         Activar(f);
         m.Jugar(16);
         // Cards 1 and its pair found: N from card 1 skips the pair.
         const int p = m.Pareja(1);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(p));
-        f.EnfocarFicha(1);
+        f.Teclas().EnfocarFicha(1);
         int esperada = 2 == p ? 3 : 2;
         Tecla(f.ImFicha[1], Qt::Key_N);
-        QCOMPARE(int(f.FichaEnFoco()), esperada);
+        QCOMPARE(int(f.Teclas().FichaEnFoco()), esperada);
         // Back round the board: Shift+N from the first face-down card goes to the last.
-        f.EnfocarFicha(int16_t(esperada));
+        f.Teclas().EnfocarFicha(int16_t(esperada));
         Tecla(f.ImFicha[esperada], Qt::Key_N, Qt::ShiftModifier);
-        QCOMPARE(int(f.FichaEnFoco()), p == 16 ? 15 : 16);
+        QCOMPARE(int(f.Teclas().FichaEnFoco()), p == 16 ? 15 : 16);
         // A found card passed over says only where it lies and that it is found.
-        f.EnfocarFicha(int16_t(p));
+        f.Teclas().EnfocarFicha(int16_t(p));
         QCOMPARE(QAccessible::queryAccessibleInterface(f.ImFicha[p])->text(QAccessible::Name),
                  QStringLiteral("fila %1, columna %2, emparejada").arg((p - 1) / 4 + 1).arg((p - 1) % 4 + 1));
         // M from the clock: back to the card the board's stop holds.
         f.LBTempo->setFocus();
         Tecla(f.LBTempo, Qt::Key_M);
-        QCOMPARE(int(f.FichaEnFoco()), p);
+        QCOMPARE(int(f.Teclas().FichaEnFoco()), p);
         // N from a control starts at that card itself, if it is face down.
-        f.EnfocarFicha(5);
+        f.Teclas().EnfocarFicha(5);
         f.ImMenu[1]->setFocus();
         Tecla(f.ImMenu[1], Qt::Key_N);
-        QCOMPARE(int(f.FichaEnFoco()), 5 == p ? 6 : 5);
+        QCOMPARE(int(f.Teclas().FichaEnFoco()), 5 == p ? 6 : 5);
         // With Ctrl the letters belong to someone else.
         Tecla(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(int(f.FichaEnFoco()), 5 == p ? 6 : 5);
+        QCOMPARE(int(f.Teclas().FichaEnFoco()), 5 == p ? 6 : 5);
         // Every card face down but none: said so, the focus stays.
         m.Resolver();
         f.ImMenu[2]->setFocus();

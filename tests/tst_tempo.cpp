@@ -66,6 +66,7 @@ private Q_SLOTS:
         m.ahora += 3ms;
 
         QString guardado;
+        m.Resolver();
         QTimer::singleShot(0, [&] {
             auto* salon = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
             if (!salon)
@@ -75,7 +76,6 @@ private Q_SLOTS:
             QTest::keyClick(salon->TB, Qt::Key_Return);
             salon->ImCerrar_Click();
         });
-        m.Resolver();
         QCoreApplication::processEvents();
         const QString fin = QStringLiteral("00h 01m 07s 45");
         QCOMPARE(m->LBTempo->Caption(), fin);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void elTimerSoloCorreConElReloj()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         const auto corre = [&] { return f.TmrTempo->isActive(); };
         QVERIFY(!corre()); // stopped, at start-up
         m.Jugar(4);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void paradoMientrasNoSeVe()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(4);
         f.ImFicha_Click(1);
         m.ahora += 1s;

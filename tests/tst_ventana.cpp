@@ -1,3 +1,5 @@
+// The main window itself: its controls, their stacking, the layout rule and
+// the state it opens in.
 #include "apoyo/formulario.h"
 
 #include <QGuiApplication>
@@ -36,7 +38,7 @@ QString TextoDe(QWidget* w)
     return {};
 }
 
-QWidget* Control(VentanaDePrueba& f, const QString& nombre)
+QWidget* Control(FormPrincipal& f, const QString& nombre)
 {
     const std::map<QString, QWidget*> controles{
         {"TB", f.TB()}, {"FrScore", f.FrScore}, {"ImUpDown(1)", f.ImUpDown[1]}, {"ImUpDown(0)", f.ImUpDown[0]},
@@ -100,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QString, ayuda);
         QFETCH(bool, mano);
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         QWidget* w = Control(f, nombre);
         const RectTwips g = GeometriaDe(w);
         QCOMPARE((QList<float>{g.Left, g.Top, g.Width, g.Height}), geo);
@@ -116,7 +118,7 @@ private Q_SLOTS:
     void estiloDeLasEtiquetas()
     {
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         for (Etiqueta* lb : {f.LBNumTit, f.LBNum, f.LBTempo, f.LBVistas, f.LBVoltear, f.LBPausado}) {
             QCOMPARE(lb->ForeColor(), AzulClaro);
             QCOMPARE(lb->font().family(), QString("Arial"));
@@ -140,7 +142,7 @@ private Q_SLOTS:
     void ordenDeApilado()
     {
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         const QList<QWidget*> esperado{f.TB(),         f.FrScore,   f.LBVoltear, f.ImAcercade, f.LBPausado,
                                        f.ImMenu[2],  f.ImMenu[0], f.ImFicha[0], f.Shficha[0], f.ImCerrar,
                                        f.ImMenu[1]};
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QFETCH(float, acercade);
         QFETCH(float, marcador);
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         // The strip never shows at its design place.
         QVERIFY(f.FrScore->isHidden());
         f.resize(pixeles, 600);
@@ -196,7 +198,7 @@ private Q_SLOTS:
     void estadoInicial()
     {
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         QCOMPARE(int(f.NumFotos), 50);
         QVERIFY(!f.Juego().ParejasAsociadas);
         QVERIFY(!f.Juego().VolteoManual());
@@ -217,7 +219,7 @@ private Q_SLOTS:
     void reiniciarSoloTocaElEstado()
     {
         Mesa m;
-        VentanaDePrueba& f = *m;
+        FormPrincipal& f = *m;
         m.Jugar(4, Qt::ShiftModifier);
         f.ImFicha_Click(2);
         m.ahora += std::chrono::milliseconds(10);
@@ -242,7 +244,7 @@ private Q_SLOTS:
         FormFotos pocas;
         for (int n = 0; n <= 12; ++n)
             pocas.Image1.push_back(Foto::DeImagen(QImage(240, 170, QImage::Format_RGB32)));
-        VentanaDePrueba f(pocas);
+        FormPrincipal f(pocas);
         QCOMPARE(int(f.NumFotos), 12);
         f.ElegirNumero(12);
         f.ImUpDown_Click(0);
@@ -252,7 +254,7 @@ private Q_SLOTS:
     void ventanaNegraSinMarcoQueLlenaLaPantalla()
     {
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         QCOMPARE(f.windowTitle(), QString("Tolvin"));
         QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(f.palette().color(QPalette::Window), QColor(Qt::black));
@@ -271,7 +273,7 @@ private Q_SLOTS:
     void cerrarTerminaElPrograma()
     {
         FormFotos fotos = FormFotos::Integrado();
-        VentanaDePrueba f(fotos);
+        FormPrincipal f(fotos);
         f.show();
         int salida = -1;
         QTimer::singleShot(0, &f, [&] { QTest::mouseClick(f.ImCerrar, Qt::LeftButton); });

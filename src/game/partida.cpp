@@ -36,7 +36,7 @@ void Partida::CambiarFuente(Fuente f)
         ArrancarReloj();
 }
 
-void Partida::Avisar(Evento e)
+void Partida::Avisar(const Evento& e)
 {
     // An observer may add another while it is told: iterate by index.
     for (size_t k = 0; k < observadores.size(); ++k)
@@ -101,7 +101,7 @@ void Partida::PulsarMenu(int16_t index, bool conModificador)
     const bool habiaSiguiente = siguiente;
     siguiente = false;
     if (habiaSiguiente)
-        Avisar({Evento::Tipo::EsperaTerminada});
+        Avisar(EsperaTerminada{});
     switch (index) {
     case 0:
         Jugar();
@@ -111,7 +111,7 @@ void Partida::PulsarMenu(int16_t index, bool conModificador)
                 siguiente = true;
             else
                 volteoArmado = true;
-            Avisar({Evento::Tipo::ParejaEnEspera, fichaVolver1, fichaVolver2});
+            Avisar(ParejaEnEspera{fichaVolver1, fichaVolver2});
         }
         break;
     case 1:
@@ -132,14 +132,14 @@ void Partida::Jugar()
         else
             AsignarFotos();
         detenido = false;
-        Avisar({Evento::Tipo::Repartidas, NumFichas()});
+        Avisar(Repartidas{NumFichas()});
     }
     // A game paused before its first card resumes with the clock running.
     if (pausado) {
         ArrancarReloj();
         pausado = false;
     }
-    Avisar({Evento::Tipo::EstadoCambiado});
+    Avisar(EstadoCambiado{});
 }
 
 void Partida::Pausar()
@@ -147,7 +147,7 @@ void Partida::Pausar()
     pausado = true;
     // The turn-back timer keeps running: a failed pair still turns back.
     PararReloj();
-    Avisar({Evento::Tipo::EstadoCambiado});
+    Avisar(EstadoCambiado{});
 }
 
 void Partida::Detener()
@@ -156,9 +156,9 @@ void Partida::Detener()
     PararReloj();
     ReiniciarPartida();
     cartas.clear();
-    Avisar({Evento::Tipo::VistasCambiadas, 0});
-    Avisar({Evento::Tipo::Quitadas});
-    Avisar({Evento::Tipo::EstadoCambiado});
+    Avisar(VistasCambiadas{0});
+    Avisar(Quitadas{});
+    Avisar(EstadoCambiado{});
 }
 
 void Partida::ReiniciarPartida()
@@ -255,7 +255,7 @@ void Partida::ClicFicha(int16_t i)
     // next guard ignores.
     if (!relojEnMarcha) {
         ArrancarReloj();
-        Avisar({Evento::Tipo::EstadoCambiado});
+        Avisar(EstadoCambiado{});
     }
     if (i == fichaAnterior)
         return;
@@ -263,7 +263,7 @@ void Partida::ClicFicha(int16_t i)
     Incrementar(levantadas);
     Carta& carta = En(i);
     carta.cara = Cara::Arriba;
-    Avisar({Evento::Tipo::CartaLevantada, i});
+    Avisar(CartaLevantada{i});
 
     if (levantadas == 2) {
         const Carta& primera = En(fichaAnterior);
@@ -272,7 +272,7 @@ void Partida::ClicFicha(int16_t i)
             carta.cara = Cara::Encontrada;
             En(fichaAnterior).cara = Cara::Encontrada;
             Incrementar(parejas);
-            Avisar({Evento::Tipo::ParejaEncontrada, i, fichaAnterior});
+            Avisar(ParejaEncontrada{fichaAnterior, i});
         } else {
             // A new failed pair takes the waiting one's place, and the old
             // pair goes face down now: left up, it would keep showing the
@@ -286,10 +286,10 @@ void Partida::ClicFicha(int16_t i)
                 siguiente = true;
             else
                 volteoArmado = true;
-            Avisar({Evento::Tipo::ParejaEnEspera, fichaVolver1, fichaVolver2});
+            Avisar(ParejaEnEspera{fichaVolver1, fichaVolver2});
         }
         Incrementar(vistas);
-        Avisar({Evento::Tipo::VistasCambiadas, vistas});
+        Avisar(VistasCambiadas{vistas});
         levantadas = 0;
         fichaAnterior = -1;
         fotoPrimera = -1;
@@ -309,9 +309,9 @@ void Partida::ClicFicha(int16_t i)
         fichaVolver1 = -1;
         fichaVolver2 = -1;
         if (habiaEspera)
-            Avisar({Evento::Tipo::EsperaTerminada});
-        Avisar({Evento::Tipo::EstadoCambiado});
-        Avisar({Evento::Tipo::Terminada, -1, -1, CentesimasJugadas()});
+            Avisar(EsperaTerminada{});
+        Avisar(EstadoCambiado{});
+        Avisar(Terminada{CentesimasJugadas(), vistas});
     }
 }
 
@@ -320,7 +320,7 @@ void Partida::VolverCarta(int16_t i)
     if (i < 1 || i > NumFichas() || En(i).cara != Cara::Arriba)
         return;
     En(i).cara = Cara::Abajo;
-    Avisar({Evento::Tipo::CartaVuelta, i});
+    Avisar(CartaVuelta{i});
 }
 
 void Partida::TicVoltear()
@@ -354,7 +354,7 @@ void Partida::VoltearFichas()
             VolverCarta(i);
     }
     siguiente = false;
-    Avisar({Evento::Tipo::EsperaTerminada});
+    Avisar(EsperaTerminada{});
 }
 
 bool Partida::ElegirNumero(int16_t n)
@@ -364,7 +364,7 @@ bool Partida::ElegirNumero(int16_t n)
         return false;
     if (n != numero) {
         numero = n;
-        Avisar({Evento::Tipo::NumeroCambiado, n});
+        Avisar(NumeroCambiado{n});
     }
     return true;
 }
@@ -374,7 +374,7 @@ bool Partida::AbrirEditor()
     if (!detenido || editor)
         return false;
     editor = true;
-    Avisar({Evento::Tipo::EstadoCambiado});
+    Avisar(EstadoCambiado{});
     return true;
 }
 
@@ -383,6 +383,6 @@ bool Partida::CerrarEditor()
     if (!editor)
         return false;
     editor = false;
-    Avisar({Evento::Tipo::EstadoCambiado});
+    Avisar(EstadoCambiado{});
     return true;
 }

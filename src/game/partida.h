@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <variant>
 #include <vector>
 
 enum class Cara : uint8_t { Abajo, Arriba, Encontrada };
@@ -35,26 +36,69 @@ inline constexpr std::array<Visibles, 5> TablaEstados{{
     {false, false, true, false, false, false}, // Terminado
 }};
 
-struct Evento {
-    enum class Tipo : uint8_t {
-        Repartidas,       // a: the number of cards laid out (0 for an odd count)
-        Quitadas,         // the board is empty again
-        CartaLevantada,   // a: the card turned face up
-        ParejaEncontrada, // a, b: the second and the first card of the pair
-        CartaVuelta,      // a: the card turned face down
-        ParejaEnEspera,   // a, b: first and second card of a failed pair
-        EsperaTerminada,  // no pair waits any more for "siguiente" or the timer
-        VistasCambiadas,  // a: the new count
-        EstadoCambiado,   // Play, Pause, Stop, the clock started, the editor
-        Terminada,        // centesimas: the time played; a: Vistas
-        NumeroCambiado,   // a: the new card count
-    };
-    Tipo tipo;
-    int16_t a = -1;
-    int16_t b = -1;
-    int64_t centesimas = 0;
-    bool operator==(const Evento&) const = default;
+// What the model tells its observers, one struct to each kind of news.
+struct Repartidas {
+    int16_t cartas = 0; // laid out; 0 for an odd count
+    bool operator==(const Repartidas&) const = default;
 };
+// The board is empty again.
+struct Quitadas {
+    bool operator==(const Quitadas&) const = default;
+};
+struct CartaLevantada {
+    int16_t carta = -1; // turned face up
+    bool operator==(const CartaLevantada&) const = default;
+};
+struct ParejaEncontrada {
+    int16_t primera = -1; // the card turned up first
+    int16_t segunda = -1; // the card that completed the pair
+    bool operator==(const ParejaEncontrada&) const = default;
+};
+struct CartaVuelta {
+    int16_t carta = -1; // turned face down
+    bool operator==(const CartaVuelta&) const = default;
+};
+// A failed pair stays up for the timer or for "siguiente".
+struct ParejaEnEspera {
+    int16_t primera = -1;
+    int16_t segunda = -1;
+    bool operator==(const ParejaEnEspera&) const = default;
+};
+// No pair waits any more for "siguiente" or the timer.
+struct EsperaTerminada {
+    bool operator==(const EsperaTerminada&) const = default;
+};
+struct VistasCambiadas {
+    int16_t vistas = 0; // the new count
+    bool operator==(const VistasCambiadas&) const = default;
+};
+// Play, Pause, Stop, the clock started, the editor opened or closed.
+struct EstadoCambiado {
+    bool operator==(const EstadoCambiado&) const = default;
+};
+// The last pair was found; sent after the state has changed.
+struct Terminada {
+    int64_t centesimas = 0; // the time played
+    int16_t vistas = 0;     // the turns it took
+    bool operator==(const Terminada&) const = default;
+};
+struct NumeroCambiado {
+    int16_t cartas = 0; // the count the next deal will lay out
+    bool operator==(const NumeroCambiado&) const = default;
+};
+
+using Evento = std::variant<Repartidas, Quitadas, CartaLevantada, ParejaEncontrada, CartaVuelta, ParejaEnEspera,
+                            EsperaTerminada, VistasCambiadas, EstadoCambiado, Terminada, NumeroCambiado>;
+
+// One handler for each kind of event, for std::visit:
+//   std::visit(Segun{[](const Repartidas& r) {...}, [](const Quitadas&) {...}, ...}, e);
+// A kind left without a handler does not compile.
+template <class... F>
+struct Segun : F... {
+    using F::operator()...;
+};
+template <class... F>
+Segun(F...) -> Segun<F...>;
 
 class Partida {
 public:
@@ -114,7 +158,7 @@ public:
     std::mt19937 Motor;
 
 private:
-    void Avisar(Evento e);
+    void Avisar(const Evento& e);
     void Jugar();
     void Pausar();
     void Detener();

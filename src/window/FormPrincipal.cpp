@@ -1,13 +1,35 @@
-// FormPrincipal: its controls, their stacking and events, and the layout rule.
+// The main window: its controls and their handlers, the board, the clock, the
+// hall of fame it opens and what it shows of the model.
 #include "window/FormPrincipal.h"
 
+#include "about/FormAcercade.h"
+#include "game/reloj.h"
+#include "game/reparto.h"
+#include "game/selector.h"
+#include "pictures/GruposDeFotos.h"
+#include "pictures/modImagen.h"
 #include "platform/accesible.h"
+#include "records/FormRecords.h"
+#include "records/ModuloGeneral.h"
+#include "records/comprobar.h"
+#include "records/escritor.h"
+#include "window/NombresAccesibles.h"
+#include "window/accesibilidad.h"
 #include "window/disposicion.h"
+#include "window/selector.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -44,9 +66,9 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     : QWidget(padre)
-    , juego(GruposDeFotos(fotos))
     , Mano(CursorMano())
     , Fotos(fotos)
+    , juego(GruposDeFotos(fotos))
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();
@@ -66,27 +88,9 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     CrearControles();
     ApilarControles();
     ConectarEventos();
-    PrepararAccesibilidad();
-    PrepararTeclado();
+    PrepararAccesibilidad(*this);
+    teclado.Preparar();
     Form_Load();
-}
-
-void FormPrincipal::PrepararTeclado()
-{
-    // Tab reaches the controls; a click does not move the focus, so mouse
-    // play keeps the keys where they were.
-    for (QWidget* w : OrdenFoco())
-        w->setFocusPolicy(Qt::TabFocus);
-    ImMenu[0]->setFocus(Qt::OtherFocusReason);
-    anillo = new AnilloFoco(this);
-    // A card's ring goes round its frame, in the gap between cards, and so
-    // leaves the frame's colour in sight.
-    anillo->Rodear = [this](QWidget* w) {
-        for (size_t i = 1; i < ImFicha.size(); ++i)
-            if (ImFicha[i] == w)
-                return Shficha[i]->geometry().translated(-w->pos());
-        return w->rect();
-    };
 }
 
 void FormPrincipal::CrearControles()
@@ -241,4 +245,577 @@ void FormPrincipal::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     Form_Resize();
+}
+
+void FormPrincipal::Form_Load()
+{
+    // A second instance has already ended in main(), before any window.
+    NumFotos = Fotos.UltimaFoto();
+    juego.ParejasAsociadas = false;
+    CargarRecords();
+    juego.Observar([this](const Evento& e) { Mostrar(e); });
+    Sincronizar();
+}
+
+QString FormPrincipal::PorQueIgnorada(int16_t i) const
+{
+    if (juego.Detenido() || i < 1 || i > juego.NumFichas())
+        return {};
+    if (juego.Pausado())
+        return QStringLiteral("En pausa");
+    if (juego.VolteoArmado())
+        return QStringLiteral("Espera");
+    if (juego.CartaEn(i).cara == Cara::Encontrada)
+        return QStringLiteral("Ya emparejada");
+    if (i == juego.FichaAnterior() && juego.CartaEn(i).cara == Cara::Arriba)
+        return QStringLiteral("Ya descubierta");
+    return {};
+}
+
+void FormPrincipal::ImFicha_Click(int16_t i)
+{
+    const Anunciador::Turno turno(anuncios);
+    if (const QString porQue = PorQueIgnorada(i); !porQue.isEmpty())
+        Anunciar(porQue);
+    juego.ClicFicha(i);
+}
+
+void FormPrincipal::TmrVoltear_Timer()
+{
+    const Anunciador::Turno turno(anuncios);
+    juego.TicVoltear();
+}
+
+void FormPrincipal::LBVoltear_Click()
+{
+    const Anunciador::Turno turno(anuncios);
+    const bool desdeSiguiente = LBVoltear->hasFocus();
+    juego.PulsarSiguiente();
+    // Pressed from its own label, which now hides: back to the card the
+    // player left for it.
+    if (desdeSiguiente && NumFichas() > 0)
+        teclado.EnfocarFicha(teclado.FichaDeLaMesa());
+}
+
+void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
+{
+    const Anunciador::Turno turno(anuncios);
+    juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
+    // The mode is chosen after the deal or the resume it comes with.
+    if (index == 0 && juego.VolteoManual())
+        Anunciar(QStringLiteral("Vuelta manual"));
+}
+
+void FormPrincipal::ElegirNumero(int16_t n)
+{
+    juego.ElegirNumero(n);
+    // Picked in the hall of fame, which closes now: said once the keys are
+    // back in the game.
+    if (salon && salon->isVisible())
+        numeroDelSalon = n;
+}
+
+void FormPrincipal::ConfirmarNumeroDelSalon()
+{
+    if (numeroDelSalon == 0)
+        return;
+    PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Elegidas %1 cartas").arg(numeroDelSalon));
+    numeroDelSalon = 0;
+}
+
+void FormPrincipal::ImCerrar_Click()
+{
+    // Closing the window saves the hall of fame.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void FormPrincipal::TmrTempo_Timer()
+{
+    // The label shows the time played as the model reads it from its clock:
+    // a late or lost timer event only delays the next redraw.
+    LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
+}
+
+bool FormPrincipal::VentanaExpuesta() const
+{
+    // A window just shown counts as seen until the platform says otherwise:
+    // its first expose event follows the showing by a moment.
+    return isVisible() && !sinExponer;
+}
+
+void FormPrincipal::SeguirReloj()
+{
+    const bool marcha = juego.RelojEnMarcha() && VentanaExpuesta();
+    if (marcha == TmrTempo->isActive())
+        return;
+    if (!marcha) {
+        TmrTempo->stop();
+        return;
+    }
+    // Shown again after a while away: the time played meanwhile at once,
+    // not one interval later.
+    TmrTempo_Timer();
+    TmrTempo->start();
+}
+
+void FormPrincipal::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // The platform window exists from the first showing on (and is made
+    // anew if the window is recreated); whether it can be seen is told to
+    // it alone, by expose events.
+    if (QWindow* ventana = windowHandle(); ventana && ventana != ventanaObservada) {
+        ventana->installEventFilter(this);
+        ventanaObservada = ventana;
+        sinExponer = false;
+    }
+    SeguirReloj();
+}
+
+void FormPrincipal::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    SeguirReloj();
+}
+
+bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
+{
+    // Minimised, unmapped, hidden or no longer drawn for by the compositor:
+    // each comes as an expose event, and isExposed() already tells which.
+    if (objeto == windowHandle() && e->type() == QEvent::Expose) {
+        sinExponer = !windowHandle()->isExposed();
+        SeguirReloj();
+    }
+    return QWidget::eventFilter(objeto, e);
+}
+
+void FormPrincipal::Sincronizar()
+{
+    const Visibles v = juego.VisiblesAhora();
+    ImMenu[0]->setVisible(v.jugar);
+    ImMenu[1]->setVisible(v.pausar);
+    ImMenu[2]->setVisible(v.detener);
+    LBPausado->setVisible(v.pausado);
+    ImUpDown[0]->setVisible(v.flechas);
+    ImUpDown[1]->setVisible(v.flechas);
+    ImAcercade->setVisible(v.acercade);
+    LBVoltear->setVisible(juego.SiguienteVisible());
+    // Timers only follow the model; one already running keeps its phase.
+    SeguirReloj();
+    if (juego.VolteoArmado() != TmrVoltear->isActive()) {
+        if (juego.VolteoArmado())
+            TmrVoltear->start();
+        else
+            TmrVoltear->stop();
+    }
+    // A stopped clock shows the exact time it stopped at.
+    if (!juego.RelojEnMarcha())
+        LBTempo->setCaption(QString::fromStdString(TextoReloj(juego.CentesimasJugadas())));
+}
+
+void FormPrincipal::Mostrar(const Evento& e)
+{
+    std::visit(Segun{
+                   [this](const Repartidas& r) { Repartir(r.cartas); },
+                   [this](const Quitadas&) { QuitarFichas(); },
+                   [this](const CartaLevantada& c) {
+                       const int16_t foto = juego.CartaEn(c.carta).foto;
+                       Shficha[c.carta]->setBackColor(AzulClaro);
+                       PintarFicha(c.carta, foto);
+                       // The player knows where the card lies: the photo is the news.
+                       Anunciar(CaraHablada(foto, Fotos.Descripcion(foto)));
+                   },
+                   [this](const ParejaEncontrada& p) {
+                       Shficha[p.segunda]->setBackColor(RojoClaro);
+                       Shficha[p.primera]->setBackColor(RojoClaro);
+                       // The photo was heard with the card that completed the
+                       // pair: the pair is the news.
+                       const int16_t foto = juego.CartaEn(p.segunda).foto;
+                       anuncios.Olvidar(CaraHablada(foto, Fotos.Descripcion(foto)));
+                       Anunciar(QStringLiteral("Pareja"));
+                   },
+                   [this](const CartaVuelta& c) {
+                       Shficha[c.carta]->setBackColor(Blanco);
+                       PintarFicha(c.carta, 0);
+                       Anunciar(QStringLiteral("Boca abajo"));
+                   },
+                   [this](const VistasCambiadas& v) {
+                       LBVistas->setCaption(QStringLiteral("Vistas = ") + QString::number(v.vistas));
+                   },
+                   [this](const NumeroCambiado& n) {
+                       LBNum->setCaption(QString::number(n.cartas));
+                       // An arrow pressed from the keyboard keeps the focus: the new count
+                       // is said, as a sighted player sees it change beside the arrow.
+                       if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
+                           Anunciar(QStringLiteral("Número de cartas: %1").arg(n.cartas));
+                   },
+                   [this](const ParejaEnEspera&) {
+                       Sincronizar();
+                       if (juego.SiguienteVisible())
+                           Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
+                   },
+                   [this](const EsperaTerminada&) { Sincronizar(); },
+                   [this](const EstadoCambiado&) {
+                       const QPointer<QWidget> foco = focusWidget();
+                       Sincronizar();
+                       const Estado ahora = juego.EstadoActual();
+                       teclado.SeguirFoco(estadoPrevio, ahora, foco);
+                       estadoPrevio = ahora;
+                   },
+                   [this](const Terminada& t) { Terminar(t); },
+               },
+               e);
+}
+
+void FormPrincipal::Terminar(const Terminada& t)
+{
+    Sincronizar();
+    // The end says that the last pair was found.
+    anuncios.Olvidar(QStringLiteral("Pareja"));
+    const QString reloj = QString::fromStdString(TextoReloj(t.centesimas));
+    LBTempo->setCaption(reloj);
+    const QString fin =
+        QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(t.centesimas, true)).arg(t.vistas);
+    if (!EsNuevoRecord()) {
+        Anunciar(fin);
+        return;
+    }
+    // The end is told with the hall of fame's prompt, not before it.
+    anuncios.Apuntar(fin);
+    const QString aviso = anuncios.TomarPendientes();
+    // The hall of fame is a modal window with an event loop of its own: it
+    // opens once the model has told every observer and returned, never
+    // inside its notification.
+    QTimer::singleShot(0, this, [this, reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
+}
+
+void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& aviso)
+{
+    FormRecords& salon = Salon();
+    salon.AvisoPrevio = aviso;
+    // Names are said there as they change.
+    const int callados = std::exchange(ControlAccesible::NombresCallados, 0);
+    salon.EsRecord = true;
+    salon.NumRecord = juego.NumeroCartas();
+    salon.TiempoRecord = reloj;
+    salon.Mostrar();
+    ControlAccesible::NombresCallados = callados;
+    // Back from the hall of fame, the game's one control left.
+    if (ImMenu[2]->isVisible())
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    ConfirmarNumeroDelSalon();
+}
+
+void FormPrincipal::ImAcercade_Click()
+{
+    // Made afresh at every opening and gone when it closes: nothing of it
+    // survives between showings.
+    FormAcercade acercade(Mano, this);
+    acercade.MostrarModal(screen());
+}
+
+void FormPrincipal::Repartir(int16_t n)
+{
+    const auto reparto = CalcularReparto(n, width() * TwipsPorPixel, height() * TwipsPorPixel,
+                                         Shficha[0]->Left(), Shficha[0]->Top());
+    if (!reparto)
+        return;
+
+    Forma* marco0 = Shficha[0];
+    Imagen* ficha0 = ImFicha[0];
+    marco0->setWidth(reparto->ancho);
+    marco0->setHeight(reparto->alto);
+    ficha0->setHeight(reparto->alto - MermaFicha);
+    ficha0->setWidth(reparto->ancho - MermaFicha);
+    // Cards copy the template, so it must show the back before they exist.
+    PintarFicha(0, 0);
+
+    for (const EsquinaTwips& esquina : reparto->marcos) {
+        const auto k = static_cast<int16_t>(ImFicha.size());
+        auto* ficha = new Imagen(this);
+        ficha->Stretch = ficha0->Stretch;
+        ficha->setCursor(ficha0->cursor());
+        ficha->setPicture(ficha0->Picture());
+        auto* marco = new Forma(this);
+        marco->setBackColor(marco0->BackColor());
+        // New cards lie with the templates, below the row of controls, each
+        // picture above its own frame.
+        marco->stackUnder(ficha0);
+        ficha->stackUnder(ficha0);
+        ImFicha.push_back(ficha);
+        Shficha.push_back(marco);
+
+        marco->Move(esquina.Left, esquina.Top, marco0->Width(), marco0->Height());
+        ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
+        connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
+        ficha->setFocusPolicy(Qt::TabFocus);
+        PrepararFichaAccesible(*this, k);
+        marco->show();
+        ficha->show();
+    }
+}
+
+void FormPrincipal::QuitarFichas()
+{
+    // A focused card would hand the focus on card by card as each goes.
+    if (teclado.FichaEnFoco() != 0)
+        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    teclado.OlvidarMesa();
+    for (auto i = NumFichas(); i >= 1; --i) {
+        delete Shficha[i];
+        Shficha.pop_back();
+        delete ImFicha[i];
+        ImFicha.pop_back();
+    }
+    // The next deal decodes what it shows; until then the photos of this
+    // one would only take up memory.
+    Fotos.SoltarDecodificadas();
+}
+
+void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
+{
+    Imagen* ficha = ImFicha[index];
+    // Resampled at the screen's own resolution so that cards stay sharp on
+    // HiDPI screens. Each card gets an image of its own; the catalogue's is
+    // only read.
+    const qreal escala = ficha->devicePixelRatioF();
+    const QSize tamano(static_cast<int>(std::lround(ficha->width() * escala)),
+                       static_cast<int>(std::lround(ficha->height() * escala)));
+    // Every card of a deal has the template's size: a card turned back
+    // shares the template's back instead of holding a copy of its own.
+    const QImage& dorso = ImFicha[0]->Picture();
+    if (index != 0 && photo == 0 && dorso.size() == tamano && dorso.devicePixelRatio() == escala) {
+        NombrarFicha(*this, index);
+        ficha->setPicture(dorso);
+        return;
+    }
+    QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
+    cara.setDevicePixelRatio(escala);
+    // Named first: setting the picture tells screen readers to read it again.
+    NombrarFicha(*this, index);
+    ficha->setPicture(cara);
+}
+
+void FormPrincipal::CargarRecords()
+{
+    const std::string ruta = RutaArchivoRecords();
+    Records = CargarRecordsAlEmpezar(ruta, NumFotos);
+    // The writer tells how a save went from its own thread; the window
+    // hears it on its own, if it is still there.
+    EscritorRecords::Unico().Configurar(ruta, [ruta, ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
+        InformarGuardado(g, ruta);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [ventana, bien = g.conservado] {
+                if (!ventana)
+                    return;
+                ventana->RecordSinGuardar = !bien;
+                if (ventana->salon)
+                    ventana->salon->MostrarGuardado(bien);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FormPrincipal::GuardarRecords()
+{
+    EscritorRecords::Unico().Guardar(EntradasDe(Records), EntradasDe(RecordsNuevos));
+}
+
+void FormPrincipal::GuardarAlTerminar()
+{
+    // A name still in its box is kept as if Enter had been pressed, which
+    // saves.
+    if (!salon || !salon->ConfirmarNombreAbierto())
+        GuardarRecords();
+    // The game is ending: this one save is waited for, within bounds.
+    EscritorRecords::Unico().Esperar(EsperaGuardado + 3000);
+}
+
+bool FormPrincipal::EsNuevoRecord()
+{
+    const int16_t cartas = juego.NumeroCartas();
+    const QString tiempo = QString::fromStdString(TextoReloj(juego.CentesimasJugadas()));
+    const auto vigente = LeerVigente(RutaArchivoRecords(), Records, RecordsNuevos, cartas);
+    if (vigente)
+        Records = vigente->tabla;
+    // Another game's name box open on a better time: that one is the record.
+    if (vigente && vigente->pendienteAjeno && !MejoraTiempo(tiempo, RecordDe(*vigente->pendienteAjeno).Tiempo))
+        return false;
+    return ::EsNuevoRecord(Records, QString::number(cartas), tiempo);
+}
+
+FormRecords& FormPrincipal::Salon()
+{
+    if (!salon)
+        salon = new FormRecords(this, {Mano, NumFotos, [this] { GuardarRecords(); },
+                                       [this] { return RecordSinGuardar; },
+                                       [this](int16_t n) { ElegirNumero(n); }});
+    return *salon;
+}
+
+void FormPrincipal::LBTempo_Click()
+{
+    FormRecords& ventana = Salon();
+    ventana.EsRecord = false;
+    if (juego.Detenido() && !juego.Pausado()) {
+        ventana.Mostrar();
+        ConfirmarNumeroDelSalon();
+    } else {
+        Anunciar(QStringLiteral("Partida en curso"));
+    }
+}
+
+void FormPrincipal::closeEvent(QCloseEvent* e)
+{
+    // The close icon and the window manager both end here.
+    GuardarAlTerminar();
+    QWidget::closeEvent(e);
+}
+
+void FormPrincipal::ImUpDown_Click(int16_t index)
+{
+    const int16_t d = index == 0 ? 1 : -1;
+    juego.ElegirNumero(SiguienteNumero(juego.NumeroCartas(), d, NumFotos));
+}
+
+void FormPrincipal::ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton)
+{
+    if (boton != Qt::LeftButton)
+        return;
+    FlechaPulsada = index;
+    tmrFlechas->start();
+}
+
+void FormPrincipal::ImUpDown_MouseUp(int16_t)
+{
+    tmrFlechas->stop();
+    ContadorFlechas = 0;
+}
+
+void FormPrincipal::tmrFlechas_Timer()
+{
+    // The first four ticks (two seconds) only count; the count stops at 5 so
+    // that an arrow held for hours cannot overflow it.
+    ContadorFlechas = std::min<int16_t>(ContadorFlechas + 1, 5);
+    if (ContadorFlechas >= 5)
+        CambiarNumero(FlechaPulsada);
+}
+
+void FormPrincipal::CambiarNumero(int16_t flecha)
+{
+    juego.ElegirNumero(PasoFlecha(juego.NumeroCartas(), flecha, NumFotos));
+}
+
+void FormPrincipal::LBNum_DblClick()
+{
+    if (!juego.Detenido()) {
+        Anunciar(QStringLiteral("Partida en curso"));
+        return;
+    }
+    TB()->Move(LBNum->Left() + FrScore->Left(), LBNum->Top() + FrScore->Top(), TB()->Width(), TB()->Height());
+    TB()->clear();
+    // The model hides the icons and arrows while the editor is open.
+    if (TB()->isHidden()) {
+        juego.AbrirEditor();
+        TB()->show();
+        // However it opens, the box takes the keys and shows its caret: a
+        // mouse player types straight in, and Escape is always in reach.
+        PrepararAnuncio(TB(), QStringLiteral("Escribe un número par de 4 a %1 y pulsa Intro; Escape lo deja en %2")
+                                  .arg(NumFotos)
+                                  .arg(juego.NumeroCartas()));
+        TB()->setFocus(Qt::OtherFocusReason);
+    } else {
+        juego.CerrarEditor();
+        // The keys go back to the count the editor stood over; Space
+        // still lights the cards from there.
+        if (TB()->hasFocus() || !focusWidget() || focusWidget() == this)
+            LBNum->setFocus(Qt::OtherFocusReason);
+        TB()->hide();
+    }
+}
+
+void FormPrincipal::TB_KeyPress(int& codigo)
+{
+    // Escape closes the box and keeps the count it had: nobody is shut in
+    // by a box opened by mistake.
+    if (codigo == 27) {
+        codigo = 0;
+        LBNum_DblClick();
+        return;
+    }
+    const TeclaEditor t = FiltrarTeclaEditor(TB()->text(), codigo, NumFotos);
+    if (t.aceptado) {
+        juego.ElegirNumero(*t.aceptado);
+        LBNum_DblClick();
+    } else if (t.seleccionar) {
+        TB()->setSelection(0, static_cast<int>(TB()->text().length()));
+    }
+    if (t.descartar)
+        codigo = 0;
+}
+
+void FormPrincipal::PintarMarcosLibres(uint32_t color)
+{
+    // The hidden template is included, so later deals start in the colour
+    // of the last press or release. Found cards keep their frames.
+    for (size_t k = 0; k < Shficha.size(); ++k)
+        if (k == 0 || juego.CartaEn(static_cast<int16_t>(k)).cara != Cara::Encontrada)
+            Shficha[k]->setBackColor(color);
+}
+
+void FormPrincipal::Form_KeyDown(int tecla)
+{
+    if (tecla == Qt::Key_Space)
+        PintarMarcosLibres(Amarillo);
+}
+
+void FormPrincipal::Form_KeyUp(int tecla)
+{
+    if (tecla == Qt::Key_Space)
+        PintarMarcosLibres(Blanco);
+}
+
+bool FormPrincipal::focusNextPrevChild(bool next)
+{
+    // Tab, Shift+Tab, and a control hidden while it had focus, which hands
+    // it to the next one.
+    teclado.EnfocarSiguiente(focusWidget(), next);
+    return true;
+}
+
+void FormPrincipal::keyPressEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat() && teclado.TeclaDeJuego(e))
+        return;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A held Enter is one press, as a held button is one click.
+        if (!e->isAutoRepeat())
+            teclado.PulsarConTecla(focusWidget(), e->modifiers());
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        teclado.MoverEnMesa(e->key());
+        return;
+    default:
+        Form_KeyDown(e->key());
+    }
+}
+
+void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
+{
+    // X repeats a held key as release-press pairs; only the real release
+    // ends the highlight.
+    if (!e->isAutoRepeat())
+        Form_KeyUp(e->key());
 }

@@ -5,6 +5,8 @@
 #include "game/partida.h"
 #include "pictures/FormFotos.h"
 #include "platform/controles.h"
+#include "window/Anunciador.h"
+#include "window/Teclado.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -18,9 +20,8 @@
 
 class FormRecords;
 
-// Group numbers of the catalogue's photos: equal Tags, equal numbers.
-std::vector<int16_t> GruposDeFotos(const FormFotos& fotos);
-
+// Its controls and their handlers are public, as on every window of the
+// game: tests and benchmarks play it through the same calls its events make.
 class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
@@ -41,34 +42,19 @@ public:
     // first, as if Enter had been pressed.
     void GuardarAlTerminar();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
-    bool eventFilter(QObject* objeto, QEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
-    // Tests and benchmarks play the window through the same handlers and
-    // controls its events reach; nothing else in the program does.
-    friend class VentanaDePrueba;
-
-    Partida juego;
     // Highest photo number of the catalogue, the largest card count.
     int16_t NumFotos = 0;
     QCursor Mano;
+    const FormFotos& Fotos;
 
-    // The dealt cards on the screen (window/mesa.cpp)
+    // The dealt cards on the screen.
     void Repartir(int16_t n);
     void QuitarFichas();
     // Number of cards on the board: the upper index of ImFicha.
     int16_t NumFichas() const { return static_cast<int16_t>(ImFicha.size()) - 1; }
     void PintarFicha(int16_t index, int16_t photo);
 
-    // Input handed to the model (window/juego.cpp)
+    // Input handed to the model.
     void ImFicha_Click(int16_t i);
     void TmrVoltear_Timer();
     void LBVoltear_Click();
@@ -76,14 +62,8 @@ private:
     void ImCerrar_Click();
     void TmrTempo_Timer();
     void ImAcercade_Click();
-    // TmrTempo runs while the clock does and someone can see it: not while
-    // the window is minimised, hidden or, on Wayland, not asked to draw.
-    void SeguirReloj();
-    bool VentanaExpuesta() const;
-    QPointer<QWindow> ventanaObservada;
-    bool sinExponer = false;
 
-    // Hall of fame (window/salon.cpp)
+    // Hall of fame.
     void CargarRecords();
     // Saves the table merged into the file as it is then, on the writer
     // thread; RecordSinGuardar follows once the disk has answered (a record
@@ -99,8 +79,9 @@ private:
     // Made the first time it opens; its members outlive each showing.
     FormRecords& Salon();
 
-    // Card-count selector (window/selector.cpp)
+    // Card-count selector.
     int16_t ContadorFlechas = 0;
+    int16_t FlechaPulsada = 0;
     void ImUpDown_Click(int16_t index);
     void ImUpDown_MouseDown(int16_t index, Qt::MouseButton boton);
     void ImUpDown_MouseUp(int16_t index);
@@ -109,35 +90,13 @@ private:
     void TB_KeyPress(int& codigo);
     // The hall of fame picks a count with a double click on a row.
     void ElegirNumero(int16_t n);
-    // A count picked there is said when it has closed.
-    int16_t numeroDelSalon = 0;
-    void ConfirmarNumeroDelSalon();
-    int16_t FlechaPulsada = 0;
-    void CambiarNumero(int16_t flecha);
 
-    // Keyboard (window/teclado.cpp)
+    // Keyboard: Space lights up the cards still in play.
     void Form_KeyDown(int tecla);
     void Form_KeyUp(int tecla);
-    // The stops of Tab in their order, shown or not; the board is one stop,
-    // the card last focused on it.
-    std::vector<QWidget*> OrdenFoco() const;
-    // Moves the focus to the next (or previous) stop that shows.
-    void EnfocarSiguiente(QWidget* desde, bool adelante);
-    // The focused card, 0 when the focus is not on the board.
-    int16_t FichaEnFoco() const;
-    void EnfocarFicha(int16_t i);
-    // What Enter does on a control: the click it stands for (a double click
-    // on the count), with the modifiers held.
-    void PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas);
-    bool MoverEnMesa(int tecla);
-    void PrepararTeclado();
 
-    // Layout (window/FormPrincipal.cpp)
     void Form_Load();
     void Form_Resize();
-    void CrearControles();
-    void ApilarControles();
-    void ConectarEventos();
 
     // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
     // the hidden template that every dealt card copies.
@@ -146,6 +105,8 @@ private:
     // out its text as it is built, which loads the fonts, and the window
     // should not wait for that before it shows.
     CajaTexto* TB();
+    // The editor if it has been made, without making it.
+    CajaTexto* EditorCreado() const { return editor; }
     QTimer* TmrTempo;
     QTimer* TmrVoltear;
     Marco* FrScore;
@@ -162,51 +123,58 @@ private:
     std::vector<Forma*> Shficha;
     Imagen* ImCerrar;
 
-    const FormFotos& Fotos;
+    // The keyboard walk and the messages for screen readers.
+    Teclado& Teclas() { return teclado; }
+    Anunciador& Anuncios() { return anuncios; }
 
-    // Accessibility (window/accesibilidad.cpp)
-    void PrepararAccesibilidad();
-    void PrepararFichaAccesible(int16_t index);
-    // Called by PintarFicha: the card's name is read from the model.
-    void NombrarFicha(int16_t index);
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void CrearControles();
+    void ApilarControles();
+    void ConectarEventos();
+
+    // The model's events turned into pictures, frame colours, captions,
+    // visibility and timers.
+    void Mostrar(const Evento& e);
     void Sincronizar();
     void PintarMarcosLibres(uint32_t color);
-    void Mostrar(const Evento& e);
+    // The end of a game: the clock's last time, the end told, and on a record
+    // the hall of fame, which opens once the model's notification has
+    // returned (AbrirSalonDelRecord), with the end told in its prompt.
+    void Terminar(const Terminada& t);
+    void AbrirSalonDelRecord(const QString& reloj, const QString& aviso);
 
-    // Keyboard focus: the card the board's stop lands on, where the focus
-    // stood when the game was paused, and the state the last change left.
-    int16_t fichaFoco = 1;
-    QPointer<QWidget> focoAntesDePausa;
-    Estado estadoPrevio = Estado::Detenido;
-    void SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio);
-    // A short message for screen readers, on the focused control. Inside a
-    // turn (one input handled) messages wait and go out together as it
-    // ends: one message per input, said once, in the order things happened.
-    void Anunciar(const QString& texto);
-    struct Turno {
-        explicit Turno(FormPrincipal& f);
-        ~Turno();
-        Turno(const Turno&) = delete;
-        Turno& operator=(const Turno&) = delete;
-        FormPrincipal& form;
-    };
-    int turnos = 0;
-    QPointer<QWidget> focoAlEmpezar;
-    QStringList pendientes;
-    // The messages of the turn so far, taken out of it.
-    QString TomarPendientes();
-    void DecirPendientes();
+    // TmrTempo runs while the clock does and someone can see it: not while
+    // the window is minimised, hidden or, on Wayland, not asked to draw.
+    void SeguirReloj();
+    bool VentanaExpuesta() const;
+    QPointer<QWindow> ventanaObservada;
+    bool sinExponer = false;
+
+    void CambiarNumero(int16_t flecha);
+    // A count picked in the hall of fame is said when it has closed.
+    int16_t numeroDelSalon = 0;
+    void ConfirmarNumeroDelSalon();
+
     // Why a press on card i does nothing, in a word or two; empty when it acts.
     QString PorQueIgnorada(int16_t i) const;
-    // The state key's sentence.
-    QString EstadoHablado() const;
-    // The keys a blind player moves and plays with; false for any other key.
-    bool TeclaDeJuego(QKeyEvent* e);
-    // The next (adelante) or previous face-down card from the board's stop,
-    // round the board; 0 when none lies face down.
-    int16_t BocaAbajoDesde(int16_t desde, bool adelante) const;
-    AnilloFoco* anillo = nullptr;
+    // Within a turn, messages wait for its end.
+    void Anunciar(const QString& texto) { anuncios.Anunciar(texto); }
 
+    Partida juego;
+    // The state the last change left, for the focus to follow the next.
+    Estado estadoPrevio = Estado::Detenido;
+    Anunciador anuncios{*this};
+    Teclado teclado{*this};
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;
 };

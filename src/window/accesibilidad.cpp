@@ -1,9 +1,10 @@
-// FormPrincipal: what screen readers call each control and card, and what
-// pressing them does.
+// The words screen readers hear for the cards, the deal, times and the state.
 #include "window/accesibilidad.h"
 
+#include "game/partida.h"
 #include "game/reparto.h"
-#include "window/FormPrincipal.h"
+
+#include <QStringList>
 
 QString CaraHablada(int16_t foto, const QString& descripcion)
 {
@@ -99,64 +100,4 @@ QString NombreVistas(const QString& caption)
 {
     QString nombre = caption;
     return nombre.replace(QStringLiteral(" = "), QStringLiteral(": "));
-}
-
-void FormPrincipal::PrepararAccesibilidad()
-{
-    // Pictures are buttons and labels static text unless told otherwise; the
-    // menu icons, the about icon and the close icon are named by their tooltips.
-    // The score strip has no name: a reader would say it every time the
-    // keys enter it.
-    ImUpDown[0]->NombreAccesible = [] { return QStringLiteral("Más cartas"); };
-    ImUpDown[1]->NombreAccesible = [] { return QStringLiteral("Menos cartas"); };
-    LBNumTit->NombreAccesible = [] { return QStringLiteral("Número"); };
-    LBNum->NombreAccesible = [this] { return QStringLiteral("Número de cartas: ") + LBNum->Caption(); };
-    LBNum->AccionAccesible = Accion::DobleClick;
-    LBTempo->NombreAccesible = [this] { return QStringLiteral("Tiempo: ") + LBTempo->Caption(); };
-    LBTempo->AccionAccesible = Accion::Click;
-    LBVistas->NombreAccesible = [this] { return NombreVistas(LBVistas->Caption()); };
-    LBVoltear->AccionAccesible = Accion::Click;
-    // The tooltips name the mouse; the descriptions name the keys as well.
-    LBNum->Descripcion = QStringLiteral("Intro o doble clic para escribirlo");
-    LBTempo->Descripcion = QStringLiteral("Intro o clic para ir al salón de la fama. Tecla %1: estado de la partida")
-                               .arg(QLatin1Char(TeclaEstado));
-    LBVoltear->Descripcion =
-        QStringLiteral("Intro o clic para voltear las cartas; desde la mesa, tecla %1").arg(QLatin1Char(TeclaSiguiente));
-    // Play has the keys when the game starts: the place to hear the keys of
-    // play once. (A window's description would be read at every return to
-    // it, after each hall of fame.)
-    ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 carta boca abajo, "
-                                            "%3 mesa, %4 siguiente")
-                                 .arg(QLatin1Char(TeclaEstado))
-                                 .arg(QLatin1Char(TeclaBocaAbajo))
-                                 .arg(QLatin1Char(TeclaMesa))
-                                 .arg(QLatin1Char(TeclaSiguiente));
-    // The template card is never shown or clicked.
-    ImFicha[0]->AccionAccesible = Accion::Ninguna;
-}
-
-void FormPrincipal::PrepararFichaAccesible(int16_t index)
-{
-    // A frame turning light red comes with the card found: read it again.
-    connect(Shficha[index], &Forma::CambioColor, ImFicha[index], [this, index] { ImFicha[index]->AvisarNombre(); });
-    // A cell of the board's grid: a reader says its place and face alone,
-    // where a button's role would follow every step over the board.
-    ImFicha[index]->RolConAccion = QAccessible::Cell;
-    NombrarFicha(index);
-}
-
-void FormPrincipal::NombrarFicha(int16_t index)
-{
-    if (index == 0)
-        return;
-    // Read from the model: what the card's face is, never what its frame shows.
-    ImFicha[index]->NombreAccesible = [this, index] {
-        const Lugar lugar = LugarDeCarta(NumFichas(), index);
-        if (index > juego.NumFichas())
-            return NombreCarta(lugar.fila, lugar.columna, 0, false, {});
-        const Carta& carta = juego.CartaEn(index);
-        const int16_t foto = carta.cara == Cara::Abajo ? 0 : carta.foto;
-        return NombreCarta(lugar.fila, lugar.columna, foto, carta.cara == Cara::Encontrada,
-                           foto == 0 ? QString() : Fotos.Descripcion(foto));
-    };
 }

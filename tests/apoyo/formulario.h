@@ -6,7 +6,7 @@
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
 #include "apoyo/mesa_modelo.h"
-#include "apoyo/ventana_prueba.h"
+#include "window/FormPrincipal.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ inline void EsperarAlEscritor()
 struct Mesa {
     explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
         : fotos(std::move(catalogo))
-        , form(std::make_unique<VentanaDePrueba>(fotos))
+        , form(std::make_unique<FormPrincipal>(fotos))
     {
         form->Juego().Motor.seed(2024);
         // The clock reads this time, which moves only when a test moves it.
@@ -79,8 +79,8 @@ struct Mesa {
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
 
-    VentanaDePrueba& operator*() { return *form; }
-    VentanaDePrueba* operator->() { return form.get(); }
+    FormPrincipal& operator*() { return *form; }
+    FormPrincipal* operator->() { return form.get(); }
 
     void Jugar(int cartas, Qt::KeyboardModifiers teclas = Qt::NoModifier)
     {
@@ -104,5 +104,5 @@ struct Mesa {
 
     std::chrono::nanoseconds ahora{0};
     FormFotos fotos;
-    std::unique_ptr<VentanaDePrueba> form;
+    std::unique_ptr<FormPrincipal> form;
 };
