@@ -1,3 +1,4 @@
+// The real game under Xvfb, played by mouse and keyboard from start to close, under each window manager.
 #include "e2e/pantalla.h"
 #include "e2e/servidorx.h"
 #include "e2e/tablero.h"
