@@ -151,6 +151,18 @@ public:
         return {valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height")};
     }
 
+    // Waits until the window `id` has the keyboard: a window is mapped before
+    // it is given the input focus, and keys typed in between go elsewhere.
+    bool EsperarFoco(const QString& id, int espera = 10000) const
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return QString::fromLatin1(Ejecutar({QStringLiteral("xdotool"), QStringLiteral("getwindowfocus")}))
+                           .trimmed() == id;
+            },
+            espera);
+    }
+
     // Waits for a visible window with this exact name; returns its X id.
     QString EsperarVentana(const QString& nombre, int espera = 20000) const
     {

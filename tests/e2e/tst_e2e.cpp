@@ -625,7 +625,9 @@ private Q_SLOTS:
         auto partida = propio.ArrancarJuego();
         QVERIFY(!propio.EsperarVentana().isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return NoNegros(propio.Captura(), FlechaArriba) > 0; }, 10000));
-        QVERIFY(!GanarCuatroCartas(propio).isEmpty());
+        const QString salon = GanarCuatroCartas(propio);
+        QVERIFY(!salon.isEmpty());
+        QVERIFY(propio.EsperarFoco(salon));
         propio.Ejecutar({"xdotool", "type", "--delay", "60", "Eva"});
         QTest::qWait(300); // xdotool has returned; the keys are in the game's queue
         if (matarX)
@@ -779,6 +781,7 @@ private Q_SLOTS:
         QRect r;
         QVERIFY(QTest::qWaitFor([&] { r = propio.Geometria(record); return r.height() > 218; }, 10000));
         QVERIFY(pantalla.contains(r));
+        QVERIFY(propio.EsperarFoco(record));
         propio.Ejecutar({"xdotool", "type", "--delay", "60", "Ada"});
         propio.Ejecutar({"xdotool", "key", "Return"});
         const int fila = 20000 % filas + 1;
