@@ -270,6 +270,31 @@ private Q_SLOTS:
         QCOMPARE(f.ImCerrar->Left(), f.width() * 15.f - 255 - 100);
     }
 
+    void elPrimerCuadroMuestraCadaControl()
+    {
+        // Nothing is drawn before the event loop runs: the controls visible
+        // when the window has been shown are those of its first frame, with
+        // their texts.
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        f.MostrarMaximizada();
+        QVERIFY(f.isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{f.FrScore, f.LBNumTit, f.LBNum, f.LBTempo, f.LBVistas,
+                                                          f.ImUpDown[0], f.ImUpDown[1], f.ImMenu[0],
+                                                          f.ImAcercade, f.ImCerrar})
+            QVERIFY(w->isVisible());
+        for (QWidget* w : std::initializer_list<QWidget*>{f.ImMenu[1], f.ImMenu[2], f.LBPausado, f.LBVoltear})
+            QVERIFY(!w->isVisible());
+        QCOMPARE(f.LBNumTit->Caption(), QString("Nº ="));
+        QCOMPARE(f.LBNum->Caption(), QString("16"));
+        QCOMPARE(f.LBTempo->Caption(), QString("00h 00m 00s 00"));
+        QCOMPARE(f.LBVistas->Caption(), QString("Vistas = 0"));
+        // The keys start on Play, as before the window was shown.
+        QCOMPARE(f.focusWidget(), f.ImMenu[0]);
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.FrScore->geometry().right() < f.ImAcercade->geometry().left());
+    }
+
     void cerrarTerminaElPrograma()
     {
         FormFotos fotos = FormFotos::Integrado();

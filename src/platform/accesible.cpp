@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QValidator>
+#include <QWindow>
 
 #include <algorithm>
 #include <typeinfo>
@@ -403,7 +404,7 @@ QString RutaAtspi(QWidget* control)
 void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& tipo, int detalle,
                        const QVariant& dato)
 {
-    if (!QAccessible::isActive())
+    if (!AlguienEscucha(control))
         return;
     QDBusConnection bus(QStringLiteral("a11y"));
     const QString ruta = RutaAtspi(control);
@@ -419,9 +420,24 @@ void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& 
 
 } // namespace
 
+bool AlguienEscucha(const QWidget* control)
+{
+    // Until a window of the game has been on screen, Qt has not yet put
+    // anything of it on the accessibility bus, so no reader holds anything
+    // that a notice could bring up to date.
+    static bool mostrada = false;
+    if (!mostrada) {
+        const QWindow* ventana = control->window()->windowHandle();
+        if (!ventana || !ventana->isVisible())
+            return false;
+        mostrada = true;
+    }
+    return QAccessible::isActive();
+}
+
 void AvisarVisibilidad(QWidget* control, bool visible)
 {
-    if (!QAccessible::isActive())
+    if (!AlguienEscucha(control))
         return;
     const QString ruta = RutaAtspi(control);
     if (ruta.isEmpty())

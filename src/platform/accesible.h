@@ -9,6 +9,12 @@
 // interface, once asked for, is kept for the control's whole life.
 void InstalarInterfacesAccesibles();
 
+// Whether a screen reader may hear of a change to the control. No reader
+// can hold anything of the game before one of its windows has been shown,
+// and asking Qt whether one listens brings up its connection to the
+// session bus, which the main window would otherwise wait for before it maps.
+bool AlguienEscucha(const QWidget* control);
+
 // Tells screen readers that a control was shown or hidden. Qt's AT-SPI
 // bridge (6.4) reports only the "showing" state on both, and a reader that
 // keeps the "visible" state it first saw leaves a control shown later out of

@@ -76,7 +76,7 @@ void ControlAccesible::AvisarNombre()
 {
     // Nobody to tell: no notice is built and no delayed one is kept waiting,
     // which for the running clock would mean a wake-up every second.
-    if (!QAccessible::isActive() && EnviarAvisoAccesible == &QAccessible::updateAccessibility)
+    if (EnviarAvisoAccesible == &QAccessible::updateAccessibility && !AlguienEscucha(Widget()))
         return;
     if (AvisoMinimo > 0 && ultimoAviso.isValid() && ultimoAviso.elapsed() < AvisoMinimo) {
         if (avisoPendiente)

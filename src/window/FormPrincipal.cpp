@@ -219,7 +219,12 @@ void FormPrincipal::Form_Resize()
     ImCerrar->setLeft(ancho - ImCerrar->Width() - Disposicion::MargenCerrar);
     ImAcercade->setLeft(ImCerrar->Left() - ImAcercade->Width() - Disposicion::HuecoAcercade);
     FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - Disposicion::HuecoScore);
-    FrScore->show();
+    // While the window maps without its controls, the strip comes back with
+    // them.
+    if (!retenidos)
+        FrScore->show();
+    else if (std::find(retenidos->begin(), retenidos->end(), FrScore) == retenidos->end())
+        retenidos->push_back(FrScore);
 }
 
 void FormPrincipal::MostrarMaximizada()
@@ -228,9 +233,26 @@ void FormPrincipal::MostrarMaximizada()
     // window is also given the whole screen itself.
     if (QScreen* pantalla = screen())
         setGeometry(pantalla->availableGeometry());
+    // Qt tells the accessibility bus of every control it shows, and the first
+    // time it asks it connects the program to the session bus, which takes
+    // longer than building the whole window. The window maps with its
+    // controls held back and shows them at once after, before anything is
+    // drawn, so the first frame the player sees is the same.
+    const QPointer<QWidget> foco = focusWidget();
+    std::vector<QWidget*> controles;
+    if (!isVisible())
+        for (QObject* hijo : children())
+            if (auto* control = qobject_cast<QWidget*>(hijo); control && !control->isWindow() && !control->isHidden())
+                controles.push_back(control);
+    for (QWidget* control : controles)
+        control->hide();
+    retenidos = &controles;
     showMaximized();
+    retenidos = nullptr;
+    for (QWidget* control : controles)
+        control->show();
     activateWindow();
-    (focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
+    (foco ? foco.data() : focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
     // Decoding the icon's four sizes takes longer than building every
     // control; the window shows first and gets its icon a moment later.
     QTimer::singleShot(0, this, [this] {
