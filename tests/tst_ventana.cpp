@@ -295,6 +295,38 @@ private Q_SLOTS:
         QVERIFY(f.FrScore->geometry().right() < f.ImAcercade->geometry().left());
     }
 
+    void elIconoSeDibujaCuandoSePide_data()
+    {
+        QTest::addColumn<QSize>("pedido");
+        QTest::addColumn<QSize>("dado");
+        QTest::newRow("exact 16") << QSize(16, 16) << QSize(16, 16);
+        QTest::newRow("exact 48") << QSize(48, 48) << QSize(48, 48);
+        QTest::newRow("exact 256") << QSize(256, 256) << QSize(256, 256);
+        QTest::newRow("between, from the next larger") << QSize(24, 24) << QSize(24, 24);
+        QTest::newRow("between 48 and 256") << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("larger than any: not blown up") << QSize(512, 512) << QSize(256, 256);
+    }
+
+    void elIconoSeDibujaCuandoSePide()
+    {
+        QFETCH(QSize, pedido);
+        QFETCH(QSize, dado);
+        QStringList dibujos;
+        for (int lado : {256, 16, 48, 32})
+            dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
+        const QIcon icono = IconoSinCopias(dibujos);
+        QCOMPARE(icono.availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+        const QImage imagen = icono.pixmap(pedido).toImage();
+        QCOMPARE(imagen.size() / imagen.devicePixelRatio(), dado);
+        QCOMPARE(icono.actualSize(pedido), dado);
+        // Drawn from the picture of that size, not from another one scaled.
+        if (pedido == dado && pedido.width() != 24 && pedido.width() != 64)
+            QCOMPARE(imagen.convertToFormat(QImage::Format_ARGB32),
+                     LeerDibujo(QStringLiteral(":/iconos/tolvin%1.png").arg(pedido.width()))
+                         .convertToFormat(QImage::Format_ARGB32));
+    }
+
     void cerrarTerminaElPrograma()
     {
         FormFotos fotos = FormFotos::Integrado();

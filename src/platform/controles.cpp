@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -14,7 +15,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 QRect APixeles(const RectTwips& r)
 {
@@ -119,6 +122,82 @@ QImage CargarDibujo(const QString& recurso)
         }
     }
     return LeerDibujo(recurso);
+}
+
+namespace {
+
+class MotorSinCopias : public QIconEngine {
+public:
+    explicit MotorSinCopias(QList<std::pair<QSize, QString>> dibujos)
+        : dibujos(std::move(dibujos))
+    {
+    }
+
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode, QIcon::State) override
+    {
+        // The smallest picture that covers the size asked for, or the
+        // largest; scaled down to the size if it is larger.
+        const std::pair<QSize, QString>* elegido = nullptr;
+        for (const auto& d : dibujos) {
+            const bool cubre = d.first.width() >= tamano.width() && d.first.height() >= tamano.height();
+            const bool elegidoCubre = elegido && elegido->first.width() >= tamano.width() &&
+                                      elegido->first.height() >= tamano.height();
+            if (!elegido || (cubre && (!elegidoCubre || d.first.width() < elegido->first.width())) ||
+                (!cubre && !elegidoCubre && d.first.width() > elegido->first.width()))
+                elegido = &d;
+        }
+        if (!elegido)
+            return {};
+        QImage imagen = LeerDibujo(elegido->second);
+        if (tamano.isValid() && (imagen.width() > tamano.width() || imagen.height() > tamano.height()))
+            imagen = imagen.scaled(tamano, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(imagen));
+    }
+
+    void paint(QPainter* pintor, const QRect& rect, QIcon::Mode modo, QIcon::State estado) override
+    {
+        pintor->drawPixmap(rect, pixmap(rect.size(), modo, estado));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> tamanos;
+        for (const auto& d : dibujos)
+            tamanos.append(d.first);
+        return tamanos;
+    }
+
+    QSize actualSize(const QSize& tamano, QIcon::Mode, QIcon::State) override
+    {
+        for (const auto& d : dibujos)
+            if (d.first.width() >= tamano.width() && d.first.height() >= tamano.height())
+                return tamano;
+        return dibujos.isEmpty() ? QSize() : dibujos.last().first.boundedTo(tamano);
+    }
+
+    QString key() const override { return QStringLiteral("MotorSinCopias"); }
+    QIconEngine* clone() const override { return new MotorSinCopias(dibujos); }
+
+private:
+    QList<std::pair<QSize, QString>> dibujos;
+};
+
+} // namespace
+
+QIcon IconoSinCopias(const QStringList& recursos)
+{
+    // Only the pictures' sizes are read here, from their headers.
+    QList<std::pair<QSize, QString>> dibujos;
+    for (const QString& recurso : recursos) {
+        QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
+        lector.setAutoDetectImageFormat(false);
+        const QSize tamano = lector.size();
+        if (tamano.isValid())
+            dibujos.append({tamano, recurso});
+    }
+    std::sort(dibujos.begin(), dibujos.end(),
+              [](const auto& a, const auto& b) { return a.first.width() < b.first.width(); });
+    return QIcon(new MotorSinCopias(std::move(dibujos)));
 }
 
 QCursor CursorMano()

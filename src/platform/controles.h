@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -52,6 +53,12 @@ QImage CargarDibujo(const QString& recurso);
 // jpg). Qt would otherwise load every image plugin to guess the format from
 // the bytes, which costs a quarter of a megabyte of memory for good.
 QImage LeerDibujo(const QString& recurso);
+
+// An icon drawn from square pictures of the resources, one a size, that
+// decodes a picture each time one is asked for and keeps none: the window
+// system takes a copy of a window's icon when it is set, and the largest
+// picture would otherwise stay decoded for as long as the window lives.
+QIcon IconoSinCopias(const QStringList& recursos);
 
 // The 32 x 32 pointing hand, its hot spot at the fingertip (12, 1), in its
 // @2x version on a high-density screen.

@@ -256,10 +256,10 @@ void FormPrincipal::MostrarMaximizada()
     // Decoding the icon's four sizes takes longer than building every
     // control; the window shows first and gets its icon a moment later.
     QTimer::singleShot(0, this, [this] {
-        QIcon icono;
+        QStringList dibujos;
         for (int lado : {16, 32, 48, 256})
-            icono.addPixmap(QPixmap::fromImage(LeerDibujo(QStringLiteral(":/iconos/tolvin%1.png").arg(lado))));
-        setWindowIcon(icono);
+            dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
+        setWindowIcon(IconoSinCopias(dibujos));
     });
 }
 
