@@ -33,6 +33,9 @@ void Escribir(std::FILE* salida, const QString& texto)
 // game. Returns the exit status when the program should end here.
 std::optional<int> LeerOrdenes(int argc, char* argv[])
 {
+    // A plain start, the usual one, has nothing to read.
+    if (argc < 2)
+        return std::nullopt;
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
         argumentos << QString::fromLocal8Bit(argv[i]);
