@@ -4,13 +4,24 @@
 #
 #   bench/arranque.sh [build-dir] [runs]      (build/ and 10 by default)
 #   VACIA_ARGS=--texto bench/arranque.sh ...   reference window with one label
+#   BUS_SESION=1 bench/arranque.sh ...         inside a private session bus
 #
 # Each run starts the program on a private Xvfb (1024x768x24) and times the
 # span from launching it to the X server mapping its window. The map is seen
 # through a single xev client that listens on the root window, so no polling
 # interval and no per-poll X connection blur the figure. The two programs
-# take turns, so that a burst of load on the machine hits both alike.
+# take turns, so that a burst of load on the machine hits both alike. With
+# bench/libprimer_cuadro.so built, the moment each program sends its first
+# frame to the X server is timed too.
 set -euo pipefail
+
+# A desktop session has a session bus, which Qt's accessibility bridge
+# connects to; without one, each program starts dbus-launch to find or make
+# one. BUS_SESION=1 runs the whole series inside a bus of its own.
+if [[ ${BUS_SESION:-} == 1 && -z ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then
+    command -v dbus-run-session >/dev/null || { echo "missing dbus-run-session" >&2; exit 1; }
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$RAIZ/build}
@@ -19,6 +30,8 @@ VECES=${2:-10}
 # ANTES=path times one more game build in the same rounds, beside this one.
 TOLVIN=${TOLVIN:-$BUILD/src/tolvin}
 VACIA=$BUILD/bench/ventana_vacia
+PRIMER=$BUILD/bench/libprimer_cuadro.so
+[[ -f $PRIMER ]] || PRIMER=
 for p in "$TOLVIN" "$VACIA"; do
     [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
@@ -52,7 +65,8 @@ vaciar_xev() {
     while read -r -t 0.05 linea <&"${XEV[0]}"; do :; done
 }
 
-# Runs one program and leaves its figures in MS and RSS (kB), without a
+# Runs one program and leaves its figures in MS, PINTA (its first frame, ms,
+# or - when not timed) and RSS (kB), without a
 # subshell: the listener's pipe is not passed on to one. The memory figure is VmHWM two
 # seconds after the launch, the peak the process has reached by then.
 medir() {
@@ -63,7 +77,7 @@ medir() {
     local runtime
     runtime=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX")
     t0=$(ahora_us)
-    XDG_RUNTIME_DIR=$runtime "$prog" "${args[@]}" >/dev/null 2>&1 &
+    XDG_RUNTIME_DIR=$runtime LD_PRELOAD=${PRIMER:+$PRIMER} "$prog" "${args[@]}" >/dev/null 2>"$runtime/stderr" &
     PROG_PID=$!
     t1=
     while read -r -t 20 linea <&"${XEV[0]}"; do
@@ -79,12 +93,15 @@ medir() {
     [[ -n $t1 ]] || { echo "the window of $prog did not appear" >&2; exit 1; }
     local espera=$(( 2000000 - ($(ahora_us) - t0) ))
     (( espera > 0 )) && sleep "$(printf '%d.%06d' $((espera / 1000000)) $((espera % 1000000)))"
-    local rss
+    local rss cuadro
     rss=$(awk '/^VmHWM:/ {print $2}' "/proc/$PROG_PID/status")
+    cuadro=$(awk '/^PRIMER_CUADRO / {print $2; exit}' "$runtime/stderr")
     kill "$PROG_PID"
     wait "$PROG_PID" 2>/dev/null || true
     PROG_PID=
     MS="$(( (t1 - t0) / 1000 )).$(( (t1 - t0) % 1000 / 100 ))"
+    PINTA=-
+    [[ -z $cuadro ]] || PINTA="$(( (cuadro - t0) / 1000 )).$(( (cuadro - t0) % 1000 / 100 ))"
     RSS=$rss
 }
 
@@ -92,31 +109,35 @@ mediana() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else p
 
 echo "Start-up until the window is mapped, Xvfb $DISPLAY 1024x768x24, $VECES runs of each program"
 [[ -n ${VACIA_ARGS:-} ]] && echo "reference: ventana_vacia $VACIA_ARGS"
+if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then echo "session bus: $DBUS_SESSION_BUS_ADDRESS"; else echo "no session bus"; fi
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 # One unrecorded round of each warms the disk cache and the font cache.
 medir "$TOLVIN"
 medir "$VACIA"
 
-printf '%-4s %12s %12s %14s %14s %12s %14s\n' "n" "tolvin ms" "empty ms" "tolvin RSS kB" "empty RSS kB" "other ms" "other RSS kB"
-for f in tolvin vacia antes rss_tolvin rss_vacia rss_antes; do : >"$TMPDIR_BANCO/$f"; done
+printf '%-4s %10s %10s %10s %10s %14s %14s %10s %10s %14s\n' "n" "tolvin ms" "1st frame" "empty ms" "1st frame" "tolvin RSS kB" "empty RSS kB" "other ms" "1st frame" "other RSS kB"
+for f in tolvin vacia antes rss_tolvin rss_vacia rss_antes cuadro_tolvin cuadro_vacia cuadro_antes; do : >"$TMPDIR_BANCO/$f"; done
 [[ -z ${ANTES:-} ]] || { [[ -x $ANTES ]] || { echo "missing $ANTES" >&2; exit 1; }; medir "$ANTES"; }
 for i in $(seq "$VECES"); do
     # Alternating which goes first keeps any drift of the machine's load
     # from favouring one of them.
-    ma=- ra=-
+    ma=- ra=- pa=-
     if (( i % 2 )); then
-        medir "$TOLVIN"; mt=$MS rt=$RSS
-        medir "$VACIA"; mv=$MS rv=$RSS
-        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS; }
+        medir "$TOLVIN"; mt=$MS rt=$RSS pt=$PINTA
+        medir "$VACIA"; mv=$MS rv=$RSS pv=$PINTA
+        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS pa=$PINTA; }
     else
-        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS; }
-        medir "$VACIA"; mv=$MS rv=$RSS
-        medir "$TOLVIN"; mt=$MS rt=$RSS
+        [[ -z ${ANTES:-} ]] || { medir "$ANTES"; ma=$MS ra=$RSS pa=$PINTA; }
+        medir "$VACIA"; mv=$MS rv=$RSS pv=$PINTA
+        medir "$TOLVIN"; mt=$MS rt=$RSS pt=$PINTA
     fi
+    [[ $pt == - ]] || echo "$pt" >>"$TMPDIR_BANCO/cuadro_tolvin"
+    [[ $pv == - ]] || echo "$pv" >>"$TMPDIR_BANCO/cuadro_vacia"
+    [[ $pa == - ]] || echo "$pa" >>"$TMPDIR_BANCO/cuadro_antes"
     echo "$mt" >>"$TMPDIR_BANCO/tolvin"; echo "$mv" >>"$TMPDIR_BANCO/vacia"
     echo "$rt" >>"$TMPDIR_BANCO/rss_tolvin"; echo "$rv" >>"$TMPDIR_BANCO/rss_vacia"
     [[ -z ${ANTES:-} ]] || { echo "$ma" >>"$TMPDIR_BANCO/antes"; echo "$ra" >>"$TMPDIR_BANCO/rss_antes"; }
-    printf '%-4s %12s %12s %14s %14s %12s %14s\n' "$i" "$mt" "$mv" "$rt" "$rv" "$ma" "$ra"
+    printf '%-4s %10s %10s %10s %10s %14s %14s %10s %10s %14s\n' "$i" "$mt" "$pt" "$mv" "$pv" "$rt" "$rv" "$ma" "$pa" "$ra"
 done
 
 # median, then the spread: minimum-maximum
@@ -132,10 +153,19 @@ echo "empty window, ms:      $(resumen "$TMPDIR_BANCO/vacia")"
 awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "ratio of the medians:  %.2fx (goal <= 1.05x) %s\n", r, (r <= 1.05 ? "met" : "NOT MET")}'
 awk -v r="$RT" -v m="$RTMAX" -v v="$RV" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB = %.2fx the empty window (goal <= 1.15x) %s\n", r / 1024, m / 1024, m / v, (m / v <= 1.15 ? "met" : "NOT MET")}'
 awk -v r="$RV" 'BEGIN {printf "VmHWM empty window:    median %.1f MB\n", r / 1024}'
+if [[ -s $TMPDIR_BANCO/cuadro_tolvin && -s $TMPDIR_BANCO/cuadro_vacia ]]; then
+    echo "first frame, tolvin:   $(resumen "$TMPDIR_BANCO/cuadro_tolvin") ms"
+    echo "first frame, empty:    $(resumen "$TMPDIR_BANCO/cuadro_vacia") ms"
+    awk -v t="$(mediana <"$TMPDIR_BANCO/cuadro_tolvin")" -v v="$(mediana <"$TMPDIR_BANCO/cuadro_vacia")" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+fi
 if [[ -n ${ANTES:-} ]]; then
     MA=$(mediana <"$TMPDIR_BANCO/antes")
     echo "other build, ms:       $(resumen "$TMPDIR_BANCO/antes")"
     awk -v t="$MA" -v v="$MV" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
     awk -v r="$(mediana <"$TMPDIR_BANCO/rss_antes")" -v v="$RV" 'BEGIN {printf "its VmHWM at 2 s:      median %.1f MB = %.2fx\n", r / 1024, r / v}'
+    if [[ -s $TMPDIR_BANCO/cuadro_antes && -s $TMPDIR_BANCO/cuadro_vacia ]]; then
+        echo "its first frame:       $(resumen "$TMPDIR_BANCO/cuadro_antes") ms"
+        awk -v t="$(mediana <"$TMPDIR_BANCO/cuadro_antes")" -v v="$(mediana <"$TMPDIR_BANCO/cuadro_vacia")" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+    fi
 fi
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
