@@ -254,21 +254,13 @@ void FormPrincipal::MostrarMaximizada()
     activateWindow();
     (foco ? foco.data() : focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
     // Decoding the icon's four sizes takes longer than building every
-    // control: the window is drawn first and gets its icon right after,
-    // or a moment later if nothing asks it to draw.
-    iconoPendiente = true;
-    QTimer::singleShot(1000, this, &FormPrincipal::PonerIcono);
-}
-
-void FormPrincipal::PonerIcono()
-{
-    if (!iconoPendiente)
-        return;
-    iconoPendiente = false;
-    QStringList dibujos;
-    for (int lado : {16, 32, 48, 256})
-        dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
-    setWindowIcon(IconoSinCopias(dibujos));
+    // control; the window shows first and gets its icon a moment later.
+    QTimer::singleShot(0, this, [this] {
+        QStringList dibujos;
+        for (int lado : {16, 32, 48, 256})
+            dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
+        setWindowIcon(IconoSinCopias(dibujos));
+    });
 }
 
 void FormPrincipal::resizeEvent(QResizeEvent* e)
@@ -416,9 +408,6 @@ bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
     if (objeto == windowHandle() && e->type() == QEvent::Expose) {
         sinExponer = !windowHandle()->isExposed();
         SeguirReloj();
-        // The first frame is drawn as this event is handled.
-        if (iconoPendiente && !sinExponer)
-            QTimer::singleShot(0, this, &FormPrincipal::PonerIcono);
     }
     return QWidget::eventFilter(objeto, e);
 }

@@ -180,7 +180,4 @@ private:
     // The controls held back while the window itself maps, to be shown
     // right after it (MostrarMaximizada).
     std::vector<QWidget*>* retenidos = nullptr;
-    // The window's icon, set once its first frame is drawn.
-    bool iconoPendiente = false;
-    void PonerIcono();
 };
