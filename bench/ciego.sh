@@ -4,8 +4,9 @@
 # keys, spoken words and seconds of speech. Pass --antes for a build whose
 # cards read "Carta 7, descubierta: ...", --castellano for a desktop (Orca
 # and the game) in Spanish, as a Spanish player runs it: Orca then names
-# roles and keys in Spanish.
-#   bash bench/ciego.sh path/to/tolvin [--antes] [--castellano]
+# roles and keys in Spanish; --sin-p for a build whose way back to the
+# previous face-down card is Shift+N alone.
+#   bash bench/ciego.sh path/to/tolvin [--antes] [--sin-p] [--castellano]
 set -euo pipefail
 binario=$(realpath "${1:?usage: ciego.sh path/to/tolvin [--antes] [--castellano]}")
 shift

@@ -4,9 +4,10 @@ photo of each card is learnt from speech, never from the game. Counts the
 keys and the spoken words, and renders every spoken line with espeak-ng
 (Spanish voice, default rate) to seconds.
 
-usage: jugador_ciego.py ORCA_DEBUG_LOG [--antes]
+usage: jugador_ciego.py ORCA_DEBUG_LOG [--antes] [--sin-p]
 --antes reads the cards as the game said them before rows and columns
-("Carta 7, descubierta: faro en un puerto")."""
+("Carta 7, descubierta: faro en un puerto"); --sin-p goes back to the
+previous face-down card with Shift+N, for a build without the P key."""
 import functools
 import os
 import re
@@ -22,6 +23,7 @@ import registro_orca  # noqa: E402
 
 registro = sys.argv[1]
 antes = "--antes" in sys.argv
+antes_p = "--sin-p" in sys.argv
 LADO = 4
 N = LADO * LADO
 
@@ -94,7 +96,7 @@ def ir(desde, hasta):
         yield "Home", 1
         yield "End", N
         if not antes:
-            for tecla_, paso in (("n", 1), ("shift+n", -1)):
+            for tecla_, paso in (("n", 1), ("shift+n" if antes_p else "p", -1)):
                 j = k
                 for _ in range(N):
                     j = (j - 1 + paso) % N + 1
@@ -138,9 +140,9 @@ def foto_dicha(k, dicho):
                 return m.group(1)
         else:
             # The turned card's message: its photo first, then what followed.
-            texto = re.sub(r"^fila \d+, columna \d+,? ?", "", d)
+            texto = re.sub(r"^(fila \d+(, columna \d+)?|columna \d+),? ?", "", d)
             texto = texto.split(". ")[0].strip()
-            if texto and not re.match(r"(fila|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|\d+ cartas)", texto):
+            if texto and not re.match(r"(fila|columna|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|\d+ cartas)", texto):
                 return texto
     return None
 
@@ -231,7 +233,7 @@ def clase(d):
     """What kind of news a spoken line is, for the breakdown."""
     if ECO.match(d):
         return "key echo"
-    if re.match(r"fila \d+, columna \d+", d):
+    if re.match(r"(fila|columna) \d+", d):
         return "card reached (its place, and its face if up)"
     if re.search(r"\bPareja\b", d) or "Fin de la partida" in d or "récord" in d:
         return "pair found, end of the game, record"

@@ -893,24 +893,32 @@ private Q_SLOTS:
 
     void nombre_carta_data()
     {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("columna");
         QTest::addColumn<int>("foto");
         QTest::addColumn<bool>("emparejada");
         QTest::addColumn<QString>("descripcion");
         QTest::addColumn<QString>("nombre");
         // Backs and found cards, what a player passes over most, say least.
-        QTest::newRow("back") << 0 << false << "" << "fila 2, columna 3";
-        QTest::newRow("face up") << 12 << false << "faro en un puerto" << "fila 2, columna 3, faro en un puerto";
-        QTest::newRow("matched") << 12 << true << "faro en un puerto" << "fila 2, columna 3, emparejada";
-        QTest::newRow("no description") << 12 << false << "" << "fila 2, columna 3, foto 12";
+        QTest::newRow("back") << 2 << 3 << 0 << false << "" << "fila 2, columna 3";
+        QTest::newRow("face up") << 2 << 3 << 12 << false << "faro en un puerto" << "fila 2, columna 3, faro en un puerto";
+        QTest::newRow("matched") << 2 << 3 << 12 << true << "faro en un puerto" << "fila 2, columna 3, emparejada";
+        QTest::newRow("no description") << 2 << 3 << 12 << false << "" << "fila 2, columna 3, foto 12";
+        // A step along a row or down a column leaves one coordinate unsaid.
+        QTest::newRow("column only, back") << 0 << 3 << 0 << false << "" << "columna 3";
+        QTest::newRow("row only, matched") << 2 << 0 << 12 << true << "faro en un puerto" << "fila 2, emparejada";
+        QTest::newRow("column only, face up") << 0 << 3 << 12 << false << "faro en un puerto" << "columna 3, faro en un puerto";
     }
 
     void nombre_carta()
     {
+        QFETCH(int, fila);
+        QFETCH(int, columna);
         QFETCH(int, foto);
         QFETCH(bool, emparejada);
         QFETCH(QString, descripcion);
         QFETCH(QString, nombre);
-        QCOMPARE(NombreCarta(2, 3, int16_t(foto), emparejada, descripcion), nombre);
+        QCOMPARE(NombreCarta(int16_t(fila), int16_t(columna), int16_t(foto), emparejada, descripcion), nombre);
     }
 
     // Where each card lies, as a screen reader gets it from the card's name,
@@ -981,7 +989,7 @@ private Q_SLOTS:
         QTest::newRow("LBVoltear") << "LBVoltear" << "Intro o clic para voltear las cartas; desde la mesa, tecla S"
                                    << "click para voltear las cartas";
         QTest::newRow("ImMenu(0)") << "ImMenu(0)"
-                                   << "Con Mayúsculas, vuelta manual. Teclas: T estado, N carta boca abajo, M mesa, "
+                                   << "Con Mayúsculas, vuelta manual. Teclas: T estado, N y P carta boca abajo, M mesa, "
                                       "S siguiente"
                                    << "Jugar";
     }

@@ -172,6 +172,87 @@ private Q_SLOTS:
         QCOMPARE(m->Teclas().FichaEnFoco(), int16_t(1));
     }
 
+    // A step along a row or a column says only the coordinate that changed;
+    // a card reached any other way, or left, says both. A reader that keeps
+    // names is told the short one before the focus comes, and the long one
+    // again once it has gone.
+    void pasoDiceLoQueCambia_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("desde");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("16 derecha") << 16 << 6 << int(Qt::Key_Right) << "columna 3";
+        QTest::newRow("16 abajo") << 16 << 6 << int(Qt::Key_Down) << "fila 3";
+        QTest::newRow("16 N en la fila") << 16 << 6 << int(Qt::Key_N) << "columna 3";
+        QTest::newRow("16 N a la fila siguiente") << 16 << 8 << int(Qt::Key_N) << "fila 3, columna 1";
+        QTest::newRow("16 P a la fila anterior") << 16 << 9 << int(Qt::Key_P) << "fila 2, columna 4";
+        QTest::newRow("16 Inicio en diagonal") << 16 << 6 << int(Qt::Key_Home) << "fila 1, columna 1";
+        QTest::newRow("16 Fin por la columna") << 16 << 4 << int(Qt::Key_End) << "fila 4";
+        QTest::newRow("18 abajo a la fila corta") << 18 << 14 << int(Qt::Key_Down) << "fila 4, columna 3";
+        QTest::newRow("50 derecha en la fila corta") << 50 << 49 << int(Qt::Key_Right) << "columna 2";
+    }
+
+    void pasoDiceLoQueCambia()
+    {
+        QFETCH(int, n);
+        QFETCH(int, desde);
+        QFETCH(int, tecla);
+        QFETCH(QString, dicho);
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        m.Jugar(n);
+        const auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+        const auto entero = [&](int k) {
+            const Lugar l = LugarDeCarta(int16_t(n), int16_t(k));
+            return QStringLiteral("fila %1, columna %2").arg(l.fila).arg(l.columna);
+        };
+        // From a control, the card says both.
+        f.LBTempo->setFocus();
+        f.Teclas().EnfocarFicha(int16_t(desde));
+        QCOMPARE(nombre(f.ImFicha[desde]), entero(desde));
+
+        struct Aviso {
+            QObject* carta;
+            QString nombre;
+            bool conFoco;
+        };
+        static std::vector<Aviso> avisos;
+        avisos.clear();
+        const auto anterior = EnviarAvisoAccesible;
+        EnviarAvisoAccesible = [](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::NameChanged)
+                if (auto* w = qobject_cast<QWidget*>(e->object()))
+                    avisos.push_back({w, QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), w->hasFocus()});
+        };
+        Tecla(f.ImFicha[desde], Qt::Key(tecla));
+        const int hasta = f.Teclas().FichaEnFoco();
+        QVERIFY(hasta != 0 && hasta != desde);
+        QCOMPARE(nombre(f.ImFicha[hasta]), dicho);
+        // Tab away and back: both coordinates again.
+        Tecla(f.ImFicha[hasta], Qt::Key_Tab);
+        EnviarAvisoAccesible = anterior;
+        QCOMPARE(nombre(f.ImFicha[hasta]), entero(hasta));
+        if (dicho != entero(hasta)) {
+            // Told short before the focus came, whole once it went.
+            const auto primero = std::find_if(avisos.begin(), avisos.end(),
+                                              [&](const Aviso& a) { return a.carta == f.ImFicha[hasta]; });
+            QVERIFY(primero != avisos.end());
+            QCOMPARE(primero->nombre, dicho);
+            QVERIFY(!primero->conFoco);
+            QCOMPARE(avisos.back().carta, f.ImFicha[hasta]);
+            QCOMPARE(avisos.back().nombre, entero(hasta));
+        }
+        Tecla(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(f.Teclas().FichaEnFoco(), int16_t(hasta));
+        QCOMPARE(nombre(f.ImFicha[hasta]), entero(hasta));
+        // M on the board says where the card lies, whole.
+        Tecla(f.ImFicha[hasta], Qt::Key_Right);
+        QCOMPARE(Oir(f, [&] { Tecla(QApplication::focusWidget(), Qt::Key_M); }),
+                 QStringList{entero(f.Teclas().FichaEnFoco())});
+    }
+
     void ordenDeTab_data()
     {
         QTest::addColumn<QString>("estado");

@@ -29,10 +29,11 @@ void PrepararAccesibilidad(FormPrincipal& f)
     // Play has the keys when the game starts: the place to hear the keys of
     // play once. (A window's description would be read at every return to
     // it, after each hall of fame.)
-    f.ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 carta boca abajo, "
-                                              "%3 mesa, %4 siguiente")
+    f.ImMenu[0]->Descripcion = QStringLiteral("Con Mayúsculas, vuelta manual. Teclas: %1 estado, %2 y %3 carta boca abajo, "
+                                              "%4 mesa, %5 siguiente")
                                    .arg(QLatin1Char(TeclaEstado))
                                    .arg(QLatin1Char(TeclaBocaAbajo))
+                                   .arg(QLatin1Char(TeclaBocaAbajoAtras))
                                    .arg(QLatin1Char(TeclaMesa))
                                    .arg(QLatin1Char(TeclaSiguiente));
     // The template card is never shown or clicked.
@@ -56,7 +57,7 @@ void NombrarFicha(FormPrincipal& f, int16_t index)
         return;
     f.ImFicha[index]->NombreAccesible = [&f, index] {
         const Partida& juego = f.Juego();
-        const Lugar lugar = LugarDeCarta(f.NumFichas(), index);
+        const Lugar lugar = f.Teclas().LugarHablado(index);
         if (index > juego.NumFichas())
             return NombreCarta(lugar.fila, lugar.columna, 0, false, {});
         const Carta& carta = juego.CartaEn(index);

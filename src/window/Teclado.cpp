@@ -6,6 +6,7 @@
 #include "window/FormPrincipal.h"
 #include "window/accesibilidad.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -22,6 +23,15 @@ void Teclado::Preparar()
     for (QWidget* w : OrdenFoco())
         w->setFocusPolicy(Qt::TabFocus);
     f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+    // A card reached by a step says both coordinates again once the keys
+    // leave the board (Tab, a pause): coming back, the player needs both.
+    QObject::connect(qApp, &QApplication::focusChanged, &f, [this](QWidget* antes, QWidget*) {
+        if (fichaBreve != 0 && fichaBreve <= f.NumFichas() && antes == f.ImFicha[fichaBreve]) {
+            const int16_t k = fichaBreve;
+            fichaBreve = 0;
+            f.ImFicha[k]->AvisarNombre();
+        }
+    });
     anillo = new AnilloFoco(&f);
     // A card's ring goes round its frame, in the gap between cards, and so
     // leaves the frame's colour in sight.
@@ -60,10 +70,37 @@ int16_t Teclado::FichaEnFoco() const
 
 void Teclado::EnfocarFicha(int16_t i)
 {
-    if (i < 1 || i > f.NumFichas())
+    const int16_t n = f.NumFichas();
+    if (i < 1 || i > n)
         return;
+    const int16_t desde = FichaEnFoco();
+    if (desde == i)
+        return;
+    const int16_t antes = fichaBreve;
+    fichaBreve = 0;
+    if (desde != 0) {
+        const Lugar a = LugarDeCarta(n, desde);
+        const Lugar b = LugarDeCarta(n, i);
+        if (a.fila == b.fila || a.columna == b.columna) {
+            fichaBreve = i;
+            breve = b;
+            (a.fila == b.fila ? breve.fila : breve.columna) = 0;
+        }
+    }
+    // The reader learns the shorter name before the focus arrives, and the
+    // card left behind says both again: a reader that keeps names hears
+    // neither stale.
+    if (fichaBreve != 0)
+        f.ImFicha[i]->AvisarNombre();
     fichaFoco = i;
     f.ImFicha[i]->setFocus(Qt::OtherFocusReason);
+    if (antes != 0 && antes != i && antes <= n)
+        f.ImFicha[antes]->AvisarNombre();
+}
+
+Lugar Teclado::LugarHablado(int16_t i) const
+{
+    return i == fichaBreve ? breve : LugarDeCarta(f.NumFichas(), i);
 }
 
 void Teclado::EnfocarSiguiente(QWidget* desde, bool adelante)
@@ -175,9 +212,14 @@ bool Teclado::TeclaDeJuego(QKeyEvent* e)
     // belongs to someone else (the desktop, the screen reader).
     if (e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
         return false;
-    const bool atras = e->modifiers() & Qt::ShiftModifier;
+    bool atras = e->modifiers() & Qt::ShiftModifier;
+    int tecla = e->key();
+    if (tecla == TeclaBocaAbajoAtras && !atras) {
+        tecla = TeclaBocaAbajo;
+        atras = true;
+    }
     const Anunciador::Turno turno(f.Anuncios());
-    switch (e->key()) {
+    switch (tecla) {
     case TeclaEstado:
         if (atras)
             return false;
@@ -203,10 +245,16 @@ bool Teclado::TeclaDeJuego(QKeyEvent* e)
     case TeclaMesa:
         if (atras)
             return false;
-        if (f.NumFichas() == 0)
+        if (f.NumFichas() == 0) {
             f.Anuncios().Anunciar(QStringLiteral("Sin cartas"));
-        else
+        } else if (const int16_t k = FichaEnFoco(); k != 0) {
+            // Already on the board: where the card lies, whole, for a player
+            // who lost count of the steps.
+            const Lugar l = LugarDeCarta(f.NumFichas(), k);
+            f.Anuncios().Anunciar(NombreCarta(l.fila, l.columna, 0, false, {}));
+        } else {
             EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, f.NumFichas()));
+        }
         return true;
     case TeclaSiguiente:
         if (atras)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/partida.h"
+#include "window/accesibilidad.h"
 
 #include <QPointer>
 #include <QString>
@@ -34,11 +35,21 @@ public:
     void EnfocarSiguiente(QWidget* desde, bool adelante);
     // The focused card, 0 when the focus is not on the board.
     int16_t FichaEnFoco() const;
+    // Puts the keys on card i. A step from another card in the same row or
+    // column has the card say only the coordinate that changed, for as long
+    // as it keeps the focus.
     void EnfocarFicha(int16_t i);
+    // Where card i's name says it lies: the row and the column, or 0 for the
+    // one a step along a row or down a column left unchanged.
+    Lugar LugarHablado(int16_t i) const;
     // The card the board's stop lands on.
     int16_t FichaDeLaMesa() const { return fichaFoco; }
     // The cards went: the next deal's stop is its first card.
-    void OlvidarMesa() { fichaFoco = 1; }
+    void OlvidarMesa()
+    {
+        fichaFoco = 1;
+        fichaBreve = 0;
+    }
 
     // What Enter does on a control: the click it stands for (a double click
     // on the count), with the modifiers held.
@@ -61,6 +72,10 @@ private:
 
     FormPrincipal& f;
     int16_t fichaFoco = 1;
+    // The card reached by a step along its row or column, and which of its
+    // coordinates it leaves unsaid; 0 when every card says both.
+    int16_t fichaBreve = 0;
+    Lugar breve;
     // Where the focus stood when the game was paused.
     QPointer<QWidget> focoAntesDePausa;
     AnilloFoco* anillo = nullptr;

@@ -13,7 +13,12 @@ QString CaraHablada(int16_t foto, const QString& descripcion)
 
 QString NombreCarta(int16_t fila, int16_t columna, int16_t foto, bool emparejada, const QString& descripcion)
 {
-    const QString lugar = QStringLiteral("fila %1, columna %2").arg(fila).arg(columna);
+    QStringList partes;
+    if (fila > 0)
+        partes << QStringLiteral("fila %1").arg(fila);
+    if (columna > 0)
+        partes << QStringLiteral("columna %1").arg(columna);
+    const QString lugar = partes.join(QStringLiteral(", "));
     if (foto == 0)
         return lugar;
     if (emparejada)

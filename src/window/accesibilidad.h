@@ -9,7 +9,9 @@
 // for the back (photo 0), "emparejada" for a found card, otherwise the
 // photo's description ("fila 2, columna 3, faro en un puerto") or its number
 // when the catalogue has none. A player moving over the board hears mostly
-// backs and found cards, so those stay the shortest.
+// backs and found cards, so those stay the shortest. A row or column of 0 is
+// left unsaid: a step along a row says only "columna 3", as the player
+// already knows the row.
 QString NombreCarta(int16_t fila, int16_t columna, int16_t foto, bool emparejada, const QString& descripcion);
 // What a face-up card shows, as NombreCarta says it.
 QString CaraHablada(int16_t foto, const QString& descripcion);
@@ -49,6 +51,9 @@ QString FraseEstado(const Situacion& s);
 inline constexpr char TeclaEstado = 'T';
 inline constexpr char TeclaSiguiente = 'S';
 inline constexpr char TeclaBocaAbajo = 'N';
+// The way back to the previous face-down card without Shift: Orca echoes
+// Shift by name before the letter.
+inline constexpr char TeclaBocaAbajoAtras = 'P';
 inline constexpr char TeclaMesa = 'M';
 
 // "Vistas = 3" reads "Vistas: 3".

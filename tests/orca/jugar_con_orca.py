@@ -55,7 +55,7 @@ def hay(dicho, texto):
 # The keys start on "Jugar".
 dicho = teclas("Tab", esperar="Más cartas")
 dicho = teclas("shift+Tab", esperar="Teclas")
-comprobar(hay(dicho, "Teclas: T estado, N carta boca abajo, M mesa, S siguiente"), "Play names the keys of play")
+comprobar(hay(dicho, "Teclas: T estado, N y P carta boca abajo, M mesa, S siguiente"), "Play names the keys of play")
 # Six cards: "Menos cartas" from 16 five times, then Play with Shift, the
 # manual turn-back: the deal says its shape and the mode once.
 teclas("Tab", "Tab", esperar="Menos cartas")
@@ -87,10 +87,33 @@ encontradas = set()
 enfocada = [1]
 
 
+def paso(k, tecla):
+    """The card a key on the 2 x 3 board leads to from card k."""
+    fila, columna = divmod(k - 1, 3)
+    return {"Home": 1, "End": 6, "Right": k + 1 if columna < 2 else k, "Down": k + 3 if fila < 1 else k}[tecla]
+
+
+def al_llegar(desde, k):
+    """What a card says as a key brings it from card `desde`: a step along a
+    row or a column says only the coordinate that changed."""
+    (f0, c0), (f1, c1) = divmod(desde - 1, 3), divmod(k - 1, 3)
+    if f0 == f1:
+        return "columna %d" % (c1 + 1)
+    if c0 == c1:
+        return "fila %d" % (f1 + 1)
+    return sitio[k]
+
+
 def ir(k):
     if enfocada[0] != k:
-        dicho = teclas(*camino[k], esperar=sitio[k])
-        comprobar(hay(dicho, sitio[k]), "card %d is heard at %s" % (k, sitio[k]))
+        # The card the last key leaves, to know what the arrival says.
+        antes = enfocada[0]
+        for t in camino[k][:-1]:
+            antes = paso(antes, t)
+        oido = al_llegar(antes, k)
+        dicho = teclas(*camino[k], esperar=oido)
+        comprobar(any(d.rstrip(".") == oido or d.startswith(oido + ",") for d in dicho),
+                  "card %d is heard as %r coming from card %d" % (k, oido, antes))
         enfocada[0] = k
 
 
@@ -118,7 +141,7 @@ def cara_de(dicho):
     """The photo in what a turned card said: its message without what
     follows it (a failed pair's hint)."""
     for d in dicho:
-        if not d.startswith("fila") and not d.startswith("Pareja") and not d.startswith("Boca"):
+        if not re.match(r"(fila|columna|Pareja|Boca)\b", d):
             return d.split(". Pulsa siguiente")[0]
     return None
 
@@ -167,8 +190,9 @@ dicho = teclas("t", esperar="En pausa")
 comprobar(hay(dicho, "En pausa."), "the state key says the game is paused")
 dicho = teclas("shift+Return", esperar="Reanudada")
 comprobar(hay(dicho, "Reanudada"), "Play says the game goes on")
-enfocada[0] = 0
-teclas("m", esperar="fila")
+# Resuming gave the keys back to Pause; M returns to the card left.
+dicho = teclas("m", esperar=sitio[enfocada[0]])
+comprobar(hay(dicho, sitio[enfocada[0]]), "M back on the board says both row and column")
 
 # The rest with perfect memory; the last pair ends the game.
 desde_fin = lineas()
