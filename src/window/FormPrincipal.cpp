@@ -234,8 +234,8 @@ void FormPrincipal::MostrarMaximizada()
     if (QScreen* pantalla = screen())
         setGeometry(pantalla->availableGeometry());
     // Qt tells the accessibility bus of every control it shows, and the first
-    // time it asks it connects the program to the session bus, which takes
-    // longer than building the whole window. The window maps with its
+    // time it does it connects the program to the session bus, which can
+    // take longer than building the whole window. The window maps with its
     // controls held back and shows them at once after, before anything is
     // drawn, so the first frame the player sees is the same.
     const QPointer<QWidget> foco = focusWidget();
