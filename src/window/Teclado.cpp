@@ -16,6 +16,11 @@ Teclado::Teclado(FormPrincipal& form)
 {
 }
 
+Teclado::~Teclado()
+{
+    QObject::disconnect(seguirFoco);
+}
+
 void Teclado::Preparar()
 {
     // Tab reaches the controls; a click does not move the focus, so mouse
@@ -25,7 +30,7 @@ void Teclado::Preparar()
     f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
     // A card reached by a step says both coordinates again once the keys
     // leave the board (Tab, a pause): coming back, the player needs both.
-    QObject::connect(qApp, &QApplication::focusChanged, &f, [this](QWidget* antes, QWidget*) {
+    seguirFoco = QObject::connect(qApp, &QApplication::focusChanged, &f, [this](QWidget* antes, QWidget*) {
         if (fichaBreve != 0 && fichaBreve <= f.NumFichas() && antes == f.ImFicha[fichaBreve]) {
             const int16_t k = fichaBreve;
             fichaBreve = 0;

@@ -23,6 +23,11 @@ class QKeyEvent;
 class Teclado {
 public:
     explicit Teclado(FormPrincipal& form);
+    // The window's own parts go before its widgets do, and their going
+    // moves the focus: nothing of the window may be asked by then.
+    ~Teclado();
+    Teclado(const Teclado&) = delete;
+    Teclado& operator=(const Teclado&) = delete;
 
     // Makes the stops reachable by Tab, gives Play the keys and draws the
     // ring round the focused control. The controls must exist.
@@ -79,4 +84,5 @@ private:
     // Where the focus stood when the game was paused.
     QPointer<QWidget> focoAntesDePausa;
     AnilloFoco* anillo = nullptr;
+    QMetaObject::Connection seguirFoco;
 };
