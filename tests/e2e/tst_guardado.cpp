@@ -133,7 +133,9 @@ TipoRecord Entrada(const QString& archivo, int n)
 // that takes its time.
 bool Terminar(Partida& j)
 {
-    return j.p->waitForFinished(60000);
+    // A game killed a moment ago may already have been reaped while the
+    // test waited for something else; QProcess then reports no wait at all.
+    return j.p->state() == QProcess::NotRunning || j.p->waitForFinished(60000);
 }
 
 } // namespace
