@@ -136,18 +136,15 @@ public:
     QPixmap pixmap(const QSize& tamano, QIcon::Mode, QIcon::State) override
     {
         // The smallest picture that covers the size asked for, or the
-        // largest; scaled down to the size if it is larger.
-        const std::pair<QSize, QString>* elegido = nullptr;
-        for (const auto& d : dibujos) {
-            const bool cubre = d.first.width() >= tamano.width() && d.first.height() >= tamano.height();
-            const bool elegidoCubre = elegido && elegido->first.width() >= tamano.width() &&
-                                      elegido->first.height() >= tamano.height();
-            if (!elegido || (cubre && (!elegidoCubre || d.first.width() < elegido->first.width())) ||
-                (!cubre && !elegidoCubre && d.first.width() > elegido->first.width()))
-                elegido = &d;
-        }
-        if (!elegido)
+        // largest; scaled down to the size if it is larger. The pictures
+        // come sorted from the smallest.
+        if (dibujos.isEmpty())
             return {};
+        auto elegido = std::find_if(dibujos.cbegin(), dibujos.cend(), [&](const auto& d) {
+            return d.first.width() >= tamano.width() && d.first.height() >= tamano.height();
+        });
+        if (elegido == dibujos.cend())
+            --elegido;
         QImage imagen = LeerDibujo(elegido->second);
         if (tamano.isValid() && (imagen.width() > tamano.width() || imagen.height() > tamano.height()))
             imagen = imagen.scaled(tamano, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -221,10 +221,8 @@ void FormPrincipal::Form_Resize()
     FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - Disposicion::HuecoScore);
     // While the window maps without its controls, the strip comes back with
     // them.
-    if (!retenidos)
+    if (!mapeando)
         FrScore->show();
-    else if (std::find(retenidos->begin(), retenidos->end(), FrScore) == retenidos->end())
-        retenidos->push_back(FrScore);
 }
 
 void FormPrincipal::MostrarMaximizada()
@@ -246,11 +244,12 @@ void FormPrincipal::MostrarMaximizada()
                 controles.push_back(control);
     for (QWidget* control : controles)
         control->hide();
-    retenidos = &controles;
+    mapeando = true;
     showMaximized();
-    retenidos = nullptr;
+    mapeando = false;
     for (QWidget* control : controles)
         control->show();
+    FrScore->show();
     activateWindow();
     (foco ? foco.data() : focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
     // Decoding the icon's four sizes takes longer than building every

@@ -177,7 +177,7 @@ private:
     Teclado teclado{*this};
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;
-    // The controls held back while the window itself maps, to be shown
+    // The window itself is mapping, its controls held back to be shown
     // right after it (MostrarMaximizada).
-    std::vector<QWidget*>* retenidos = nullptr;
+    bool mapeando = false;
 };
