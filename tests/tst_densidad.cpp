@@ -47,7 +47,7 @@ private Q_SLOTS:
         const QPixmap captura = m->ImMenu[0]->grab();
         QCOMPARE(captura.devicePixelRatio(), 2.0);
         const QImage visto = captura.toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage dibujo = QImage(":/iconos/jugar@2x.png").convertToFormat(QImage::Format_RGB32);
+        const QImage dibujo = LeerDibujo(QStringLiteral(":/iconos/jugar@2x.tir")).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(Diferencia(visto.copy(0, 0, 32, 32), dibujo), 0.0);
     }
 

@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(QSize, dado);
         QStringList dibujos;
         for (int lado : {256, 16, 48, 32})
-            dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
+            dibujos << QStringLiteral(":/iconos/tolvin%1.tir").arg(lado);
         const QIcon icono = IconoSinCopias(dibujos);
         QCOMPARE(icono.availableSizes(),
                  (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
@@ -323,7 +323,7 @@ private Q_SLOTS:
         // Drawn from the picture of that size, not from another one scaled.
         if (pedido == dado && pedido.width() != 24 && pedido.width() != 64)
             QCOMPARE(imagen.convertToFormat(QImage::Format_ARGB32),
-                     LeerDibujo(QStringLiteral(":/iconos/tolvin%1.png").arg(pedido.width()))
+                     LeerDibujo(QStringLiteral(":/iconos/tolvin%1.tir").arg(pedido.width()))
                          .convertToFormat(QImage::Format_ARGB32));
     }
 

@@ -2,6 +2,7 @@
 #include "platform/controles.h"
 
 #include "platform/accesible.h"
+#include "platform/tiras.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QTimer>
 
 #include <algorithm>
@@ -103,8 +105,39 @@ void ControlAccesible::AvisarNombre()
     ultimoNombre = nombre;
 }
 
+namespace {
+
+bool EnTiras(const QString& recurso)
+{
+    return recurso.endsWith(QLatin1String(".tir"));
+}
+
+// The bytes of a resource where they lie, or a copy if it was compressed.
+QByteArray BytesDeRecurso(const QString& recurso)
+{
+    const QResource r(recurso);
+    if (!r.isValid())
+        return {};
+    if (r.compressionAlgorithm() != QResource::NoCompression)
+        return r.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), r.size());
+}
+
+QSize TamanoDibujo(const QString& recurso)
+{
+    if (EnTiras(recurso))
+        return TamanoTiras(BytesDeRecurso(recurso));
+    QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    return lector.size();
+}
+
+} // namespace
+
 QImage LeerDibujo(const QString& recurso)
 {
+    if (EnTiras(recurso))
+        return DecodificarTiras(BytesDeRecurso(recurso));
     QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
     lector.setAutoDetectImageFormat(false);
     return lector.read();
@@ -186,9 +219,7 @@ QIcon IconoSinCopias(const QStringList& recursos)
     // Only the pictures' sizes are read here, from their headers.
     QList<std::pair<QSize, QString>> dibujos;
     for (const QString& recurso : recursos) {
-        QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
-        lector.setAutoDetectImageFormat(false);
-        const QSize tamano = lector.size();
+        const QSize tamano = TamanoDibujo(recurso);
         if (tamano.isValid())
             dibujos.append({tamano, recurso});
     }
@@ -199,7 +230,7 @@ QIcon IconoSinCopias(const QStringList& recursos)
 
 QCursor CursorMano()
 {
-    const QPixmap dibujo = QPixmap::fromImage(CargarDibujo(QStringLiteral(":/iconos/mano.png")));
+    const QPixmap dibujo = QPixmap::fromImage(CargarDibujo(QStringLiteral(":/iconos/mano.tir")));
     // Qt's X11 back end (6.4) hands the hot spot to the server unconverted,
     // and the server counts it in the picture's own pixels; elsewhere it is
     // taken in logical pixels.

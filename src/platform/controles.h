@@ -43,15 +43,15 @@ QColor ColorDesdeBGR(uint32_t bgr, const QPalette& paleta);
 // twips geometry whatever DPI the X server reports.
 QFont FuenteEtiqueta(float puntos = 9.75f, bool negrita = true);
 
-// A picture of the resources, in its @2x version (name@2x.png, twice the
+// A picture of the resources, in its @2x version (name@2x.tir, twice the
 // pixels, device pixel ratio 2) when a screen has more than one pixel per
 // logical pixel and the version exists; drawn at a point it keeps its
 // logical size either way.
 QImage CargarDibujo(const QString& recurso);
 
-// A picture of the game's own, read as the format its name ends in (png,
-// jpg). Qt would otherwise load every image plugin to guess the format from
-// the bytes, which costs a quarter of a megabyte of memory for good.
+// A picture of the game's own, read as the format its name ends in (tir,
+// png, jpg). Qt would otherwise load every image plugin to guess the format
+// from the bytes, which costs a quarter of a megabyte of memory for good.
 QImage LeerDibujo(const QString& recurso);
 
 // An icon drawn from square pictures of the resources, one a size, that

@@ -127,7 +127,7 @@ void FormRecords::CrearControles()
 
     ImCerrar = new Imagen(this);
     ImCerrar->Move(3200, 20, 255, 255);
-    ImCerrar->setPicture(CargarDibujo(QStringLiteral(":/iconos/cerrar.png")));
+    ImCerrar->setPicture(CargarDibujo(QStringLiteral(":/iconos/cerrar.tir")));
     ImCerrar->Stretch = true;
     ImCerrar->setToolTip(QStringLiteral("Cerrar"));
     ImCerrar->setCursor(mano);
@@ -144,8 +144,8 @@ void FormRecords::CrearControles()
     ShapeFondo->setBorderColor(0x00404040);
 
     ImFlechas.resize(2);
-    const std::pair<const char*, const char*> flechas[] = {{":/iconos/flecha_izquierda.png", "Anteriores"},
-                                                           {":/iconos/flecha_derecha.png", "Siguientes"}};
+    const std::pair<const char*, const char*> flechas[] = {{":/iconos/flecha_izquierda.tir", "Anteriores"},
+                                                           {":/iconos/flecha_derecha.tir", "Siguientes"}};
     for (int i : {0, 1}) {
         ImFlechas[i] = new Imagen(this);
         ImFlechas[i]->Move(3240, 1200, 120, 240);

@@ -111,8 +111,8 @@ void FormPrincipal::CrearControles()
     FrScore->hide();
 
     ImUpDown.resize(2);
-    ImUpDown[1] = NuevaImagen(FrScore, Disposicion::ImUpDownAbajo, QStringLiteral(":/iconos/flecha_abajo.png"), {}, Mano, true);
-    ImUpDown[0] = NuevaImagen(FrScore, Disposicion::ImUpDownArriba, QStringLiteral(":/iconos/flecha_arriba.png"), {}, Mano, true);
+    ImUpDown[1] = NuevaImagen(FrScore, Disposicion::ImUpDownAbajo, QStringLiteral(":/iconos/flecha_abajo.tir"), {}, Mano, true);
+    ImUpDown[0] = NuevaImagen(FrScore, Disposicion::ImUpDownArriba, QStringLiteral(":/iconos/flecha_arriba.tir"), {}, Mano, true);
     // A quick double click on an arrow is two steps, as a player counting
     // presses expects.
     for (Imagen* flecha : ImUpDown)
@@ -134,15 +134,15 @@ void FormPrincipal::CrearControles()
     LBVoltear = NuevaEtiqueta(this, Disposicion::LBVoltear, QStringLiteral("siguiente"), false);
     LBVoltear->setToolTip(QStringLiteral("click para voltear las cartas"));
     LBVoltear->setCursor(Mano);
-    ImAcercade = NuevaImagen(this, Disposicion::ImAcercade, QStringLiteral(":/iconos/acercade.png"),
+    ImAcercade = NuevaImagen(this, Disposicion::ImAcercade, QStringLiteral(":/iconos/acercade.tir"),
                              QStringLiteral("Acerca de Tolvin"), Mano, true);
     LBPausado = NuevaEtiqueta(this, Disposicion::LBPausado, QStringLiteral("Pausado"), false);
     LBPausado->setFont(FuenteEtiqueta(8.25f));
 
     ImMenu.resize(3);
-    ImMenu[2] = NuevaImagen(this, Disposicion::ImMenuDetener, QStringLiteral(":/iconos/detener.png"),
+    ImMenu[2] = NuevaImagen(this, Disposicion::ImMenuDetener, QStringLiteral(":/iconos/detener.tir"),
                             QStringLiteral("Detener Juego"), Mano, false);
-    ImMenu[0] = NuevaImagen(this, Disposicion::ImMenuJugar, QStringLiteral(":/iconos/jugar.png"),
+    ImMenu[0] = NuevaImagen(this, Disposicion::ImMenuJugar, QStringLiteral(":/iconos/jugar.tir"),
                             QStringLiteral("Jugar"), Mano, true);
 
     ImFicha.push_back(NuevaImagen(this, Disposicion::ImFicha0, {}, {}, Mano, false));
@@ -152,10 +152,10 @@ void FormPrincipal::CrearControles()
                      Disposicion::Shficha0.Height);
     Shficha[0]->hide();
 
-    ImCerrar = NuevaImagen(this, Disposicion::ImCerrar, QStringLiteral(":/iconos/cerrar.png"),
+    ImCerrar = NuevaImagen(this, Disposicion::ImCerrar, QStringLiteral(":/iconos/cerrar.tir"),
                            QStringLiteral("Cerrar"), Mano, true);
     ImCerrar->Stretch = true;
-    ImMenu[1] = NuevaImagen(this, Disposicion::ImMenuPausar, QStringLiteral(":/iconos/pausar.png"),
+    ImMenu[1] = NuevaImagen(this, Disposicion::ImMenuPausar, QStringLiteral(":/iconos/pausar.tir"),
                             QStringLiteral("Pausar Juego"), Mano, false);
 }
 
@@ -257,7 +257,7 @@ void FormPrincipal::MostrarMaximizada()
     QTimer::singleShot(0, this, [this] {
         QStringList dibujos;
         for (int lado : {16, 32, 48, 256})
-            dibujos << QStringLiteral(":/iconos/tolvin%1.png").arg(lado);
+            dibujos << QStringLiteral(":/iconos/tolvin%1.tir").arg(lado);
         setWindowIcon(IconoSinCopias(dibujos));
     });
 }

@@ -1,0 +1,105 @@
+// Runs of equal pixels: the writer the build uses and the reader the game uses.
+#include "platform/tiras.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char Firma[4] = {'T', 'I', 'R', '1'};
+constexpr int Cabecera = 8;
+constexpr int Tira = 6;
+constexpr int LadoMaximo = 4096;
+
+uint32_t Leer(const uchar* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+void Escribir(QByteArray& salida, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, v >>= 8)
+        salida.append(static_cast<char>(v & 0xFF));
+}
+
+} // namespace
+
+QSize TamanoTiras(QByteArrayView datos)
+{
+    if (datos.size() < Cabecera || std::memcmp(datos.data(), Firma, sizeof Firma) != 0)
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(datos.data());
+    const int ancho = static_cast<int>(Leer(p + 4, 2));
+    const int alto = static_cast<int>(Leer(p + 6, 2));
+    if (ancho < 1 || alto < 1 || ancho > LadoMaximo || alto > LadoMaximo)
+        return {};
+    return {ancho, alto};
+}
+
+QByteArray CodificarTiras(const QImage& original)
+{
+    const QImage imagen = original.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (imagen.isNull() || imagen.width() > LadoMaximo || imagen.height() > LadoMaximo)
+        return {};
+    QByteArray salida(Firma, sizeof Firma);
+    Escribir(salida, static_cast<uint32_t>(imagen.width()), 2);
+    Escribir(salida, static_cast<uint32_t>(imagen.height()), 2);
+    uint32_t pixel = 0;
+    uint32_t cuenta = 0;
+    for (int y = 0; y < imagen.height(); ++y) {
+        const auto* fila = reinterpret_cast<const uint32_t*>(imagen.constScanLine(y));
+        for (int x = 0; x < imagen.width(); ++x) {
+            if (cuenta > 0 && (fila[x] != pixel || cuenta == 0xFFFF)) {
+                Escribir(salida, cuenta, 2);
+                Escribir(salida, pixel, 4);
+                cuenta = 0;
+            }
+            pixel = fila[x];
+            ++cuenta;
+        }
+    }
+    Escribir(salida, cuenta, 2);
+    Escribir(salida, pixel, 4);
+    return salida;
+}
+
+QImage DecodificarTiras(QByteArrayView datos)
+{
+    const QSize tamano = TamanoTiras(datos);
+    if (!tamano.isValid() || (datos.size() - Cabecera) % Tira != 0)
+        return {};
+    QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
+    if (imagen.isNull())
+        return {};
+    const auto* p = reinterpret_cast<const uchar*>(datos.data()) + Cabecera;
+    const auto* fin = reinterpret_cast<const uchar*>(datos.data()) + datos.size();
+    const int ancho = tamano.width();
+    int x = 0;
+    int y = 0;
+    for (; p < fin; p += Tira) {
+        int cuenta = static_cast<int>(Leer(p, 2));
+        const uint32_t pixel = Leer(p + 2, 4);
+        if (cuenta == 0)
+            return {};
+        while (cuenta > 0) {
+            if (y >= tamano.height())
+                return {};
+            auto* fila = reinterpret_cast<uint32_t*>(imagen.scanLine(y));
+            const int aqui = std::min(cuenta, ancho - x);
+            std::fill(fila + x, fila + x + aqui, pixel);
+            cuenta -= aqui;
+            x += aqui;
+            if (x == ancho) {
+                x = 0;
+                ++y;
+            }
+        }
+    }
+    if (y != tamano.height())
+        return {};
+    return imagen;
+}
