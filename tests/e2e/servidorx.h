@@ -151,6 +151,28 @@ public:
         return {valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height")};
     }
 
+    // Lets a compositor's window on this server learn where the pointer is.
+    // weston's X11 back end moves its own pointer by the difference between
+    // two X motion events and takes the absolute place only when the pointer
+    // enters its window; mapped under the pointer, the window sees no entry,
+    // and every xdotool move lands off by where the pointer was. A small
+    // window opened under the pointer and closed again hands it one.
+    bool EntrarPuntero() const
+    {
+        Ejecutar({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(Ancho - 1),
+                  QString::number(Alto - 1)});
+        QProcess ventana;
+        ventana.setProcessEnvironment(Entorno());
+        ventana.setStandardOutputFile(QProcess::nullDevice());
+        ventana.start(QStringLiteral("xev"), {QStringLiteral("-geometry"),
+                                              QStringLiteral("16x16+%1+%2").arg(Ancho - 16).arg(Alto - 16),
+                                              QStringLiteral("-name"), QStringLiteral("tolvin-entrada")});
+        const bool vista = ventana.waitForStarted(5000) && !EsperarVentana(QStringLiteral("tolvin-entrada")).isEmpty();
+        ventana.kill();
+        ventana.waitForFinished(5000);
+        return vista;
+    }
+
     // Waits until the window `id` has the keyboard: a window is mapped before
     // it is given the input focus, and keys typed in between go elsewhere.
     bool EsperarFoco(const QString& id, int espera = 10000) const

@@ -47,7 +47,8 @@ struct Weston {
         return p.waitForStarted(5000) &&
                QTest::qWaitFor([&] { return QFile::exists(carpeta + QLatin1Char('/') + socket); }, 15000) &&
                // Its window mapped and painted black.
-               QTest::qWaitFor([&] { return NoNegros(x.Captura(), QRect(0, 0, 64, 64)) == 0; }, 15000);
+               QTest::qWaitFor([&] { return NoNegros(x.Captura(), QRect(0, 0, 64, 64)) == 0; }, 15000) &&
+               x.EntrarPuntero();
     }
 
     void Matar()

@@ -124,6 +124,8 @@ private Q_SLOTS:
             },
             20000);
         QVERIFY2(listo && compositor->state() == QProcess::Running, compositor->readAll().constData());
+        if (!mutter)
+            QVERIFY(x.EntrarPuntero());
         x.plataforma = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland")},
                         {QStringLiteral("WAYLAND_DISPLAY"), Enchufe}};
     }
@@ -183,6 +185,8 @@ private Q_SLOTS:
         x.Clic(tablero);
         x.Clic(tablero + QPoint(40, 0));
         Apartar();
+        // weston draws its pointer in the new place a moment after the move.
+        QVERIFY(QTest::qWaitFor([&] { return ZonaBlanca(x.Captura()) == tarjeta; }, 5000));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(ZonaBlanca(x.Captura()), tarjeta);
         x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Escape")});
