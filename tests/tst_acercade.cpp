@@ -99,7 +99,7 @@ private Q_SLOTS:
         const QImage visto = a.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QImage tarjeta(350, 210, QImage::Format_RGB32);
         tarjeta.fill(Qt::white);
-        QPainter(&tarjeta).drawImage(0, 0, QImage(":/acercade.png"));
+        QPainter(&tarjeta).drawImage(0, 0, LeerDibujo(QStringLiteral(":/acercade.png")));
 
         QRegion fuera(QRect(0, 0, 350, 210));
         fuera -= CajaVersion;

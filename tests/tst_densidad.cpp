@@ -76,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(a.size(), QSize(350, 210));
         const QImage visto = a.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(visto.size(), QSize(700, 420));
-        const QImage tarjeta = QImage(":/acercade@2x.png").convertToFormat(QImage::Format_RGB32);
+        const QImage tarjeta = LeerDibujo(QStringLiteral(":/acercade@2x.png")).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(Diferencia(visto.copy(0, 60, 700, 360), tarjeta.copy(0, 60, 700, 360)), 0.0);
         QCOMPARE(a.LBVer->geometry(), QRect(264, 8, 73, 17));
     }

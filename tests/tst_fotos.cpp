@@ -2,8 +2,11 @@
 #include "apoyo/formulario.h"
 #include "apoyo/imagenes.h"
 #include "pictures/modImagen.h"
+#include "platform/datos.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -52,6 +55,24 @@ private Q_SLOTS:
             QVERIFY(!im.hasAlphaChannel());
             QVERIFY(fotos.Image1[n].Tag.isEmpty());
         }
+    }
+
+    // The photos come from the data file one folder up from the program, as
+    // in an installed game; a missing or damaged file gives no pictures and
+    // no crash.
+    void elArchivoDeDatos()
+    {
+        QVERIFY(ArchivoDeDatos().endsWith(QLatin1String("/share/tolvin/tolvin.rcc")));
+        QVERIFY(QFile::exists(ArchivoDeDatos()));
+        QVERIFY(AbrirDatos());
+        QVERIFY(QFile::exists(QStringLiteral(":/fotos/foto50.jpg")));
+        QTemporaryDir dir;
+        QVERIFY(!RegistrarDatos(dir.filePath(QStringLiteral("none.rcc"))));
+        QFile basura(dir.filePath(QStringLiteral("basura.rcc")));
+        QVERIFY(basura.open(QIODevice::WriteOnly));
+        basura.write("not a resource file at all");
+        basura.close();
+        QVERIFY(!RegistrarDatos(basura.fileName()));
     }
 
     // Fifty different faces, told apart at the size of a small card.

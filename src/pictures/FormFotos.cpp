@@ -1,7 +1,8 @@
-// The built-in photo catalogue, loaded from the compiled-in pictures and their descriptions.
+// The built-in photo catalogue: the game's photos and their descriptions, read from its data file.
 #include "pictures/FormFotos.h"
 
 #include "platform/controles.h"
+#include "platform/datos.h"
 
 #include <QFile>
 #include <QList>
@@ -73,6 +74,7 @@ std::map<int16_t, QString> LeerDescripciones(const QByteArray& texto)
 QString FormFotos::Descripcion(int16_t n) const
 {
     if (!descripciones) {
+        AbrirDatos();
         QFile archivo(RecursoDescripciones);
         descripciones = !RecursoDescripciones.isEmpty() && archivo.open(QIODevice::ReadOnly)
                             ? LeerDescripciones(archivo.readAll())

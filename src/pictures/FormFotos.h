@@ -13,7 +13,7 @@
 
 class Foto {
 public:
-    // A picture of the compiled-in resources, decoded the first time it is
+    // A picture of the game's resources, decoded the first time it is
     // painted so that start-up does not wait for fifty JPEG decodes.
     static Foto DeRecurso(const QString& ruta, const QString& tag = {});
     static Foto DeImagen(const QImage& imagen, const QString& tag = {});

@@ -2,6 +2,7 @@
 #include "platform/controles.h"
 
 #include "platform/accesible.h"
+#include "platform/datos.h"
 #include "platform/tiras.h"
 
 #include <QAccessible>
@@ -127,6 +128,8 @@ QSize TamanoDibujo(const QString& recurso)
 {
     if (EnTiras(recurso))
         return TamanoTiras(BytesDeRecurso(recurso));
+    if (!AbrirDatos() && recurso.startsWith(QLatin1String(":/")))
+        return {};
     QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
     lector.setAutoDetectImageFormat(false);
     return lector.size();
@@ -138,6 +141,10 @@ QImage LeerDibujo(const QString& recurso)
 {
     if (EnTiras(recurso))
         return DecodificarTiras(BytesDeRecurso(recurso));
+    // Without the data file there is nothing to read, and Qt would add a
+    // complaint of its own for every picture.
+    if (!AbrirDatos() && recurso.startsWith(QLatin1String(":/")))
+        return {};
     QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
     lector.setAutoDetectImageFormat(false);
     return lector.read();

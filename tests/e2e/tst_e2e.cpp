@@ -84,7 +84,7 @@ QImage TarjetaEsperada()
 {
     QImage t(350, 210, QImage::Format_RGB32);
     t.fill(Qt::white);
-    QPainter(&t).drawImage(0, 0, QImage(QStringLiteral(":/acercade.png")));
+    QPainter(&t).drawImage(0, 0, LeerDibujo(QStringLiteral(":/acercade.png")));
     return t;
 }
 

@@ -43,6 +43,7 @@ comunes=(
   share/doc/tolvin/copyright
   share/doc/tolvin/changelog.gz
   share/man/man6/tolvin.6.gz
+  share/tolvin/tolvin.rcc
 )
 lista_esperada=$(printf '%s\n' "${comunes[@]}" bin/tolvin | sort)
 lista_deb=$(printf '%s\n' "${comunes[@]}" games/tolvin | sort)
