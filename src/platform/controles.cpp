@@ -124,15 +124,24 @@ QByteArray BytesDeRecurso(const QString& recurso)
     return QByteArray::fromRawData(reinterpret_cast<const char*>(r.data()), r.size());
 }
 
+// Told the format by the name. Without the data file a picture of it has
+// nothing to read, and Qt would add a complaint of its own for every one.
+bool PrepararLector(QImageReader& lector, const QString& recurso)
+{
+    if (!AbrirDatos() && recurso.startsWith(QLatin1String(":/")))
+        return false;
+    lector.setFileName(recurso);
+    lector.setFormat(recurso.section(QLatin1Char('.'), -1).toLatin1());
+    lector.setAutoDetectImageFormat(false);
+    return true;
+}
+
 QSize TamanoDibujo(const QString& recurso)
 {
     if (EnTiras(recurso))
         return TamanoTiras(BytesDeRecurso(recurso));
-    if (!AbrirDatos() && recurso.startsWith(QLatin1String(":/")))
-        return {};
-    QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
-    lector.setAutoDetectImageFormat(false);
-    return lector.size();
+    QImageReader lector;
+    return PrepararLector(lector, recurso) ? lector.size() : QSize();
 }
 
 } // namespace
@@ -141,13 +150,8 @@ QImage LeerDibujo(const QString& recurso)
 {
     if (EnTiras(recurso))
         return DecodificarTiras(BytesDeRecurso(recurso));
-    // Without the data file there is nothing to read, and Qt would add a
-    // complaint of its own for every picture.
-    if (!AbrirDatos() && recurso.startsWith(QLatin1String(":/")))
-        return {};
-    QImageReader lector(recurso, recurso.section(QLatin1Char('.'), -1).toLatin1());
-    lector.setAutoDetectImageFormat(false);
-    return lector.read();
+    QImageReader lector;
+    return PrepararLector(lector, recurso) ? lector.read() : QImage();
 }
 
 QImage CargarDibujo(const QString& recurso)
