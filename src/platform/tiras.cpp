@@ -75,31 +75,19 @@ QImage DecodificarTiras(QByteArrayView datos)
     QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
     if (imagen.isNull())
         return {};
-    const auto* p = reinterpret_cast<const uchar*>(datos.data()) + Cabecera;
-    const auto* fin = reinterpret_cast<const uchar*>(datos.data()) + datos.size();
-    const int ancho = tamano.width();
-    int x = 0;
-    int y = 0;
-    for (; p < fin; p += Tira) {
-        int cuenta = static_cast<int>(Leer(p, 2));
-        const uint32_t pixel = Leer(p + 2, 4);
-        if (cuenta == 0)
+    // A 32-bit image's rows follow one another with no gap between them.
+    auto* pixeles = reinterpret_cast<uint32_t*>(imagen.bits());
+    const qsizetype total = qsizetype(tamano.width()) * tamano.height();
+    qsizetype hechos = 0;
+    for (qsizetype i = Cabecera; i < datos.size(); i += Tira) {
+        const auto* p = reinterpret_cast<const uchar*>(datos.data()) + i;
+        const qsizetype cuenta = Leer(p, 2);
+        if (cuenta == 0 || cuenta > total - hechos)
             return {};
-        while (cuenta > 0) {
-            if (y >= tamano.height())
-                return {};
-            auto* fila = reinterpret_cast<uint32_t*>(imagen.scanLine(y));
-            const int aqui = std::min(cuenta, ancho - x);
-            std::fill(fila + x, fila + x + aqui, pixel);
-            cuenta -= aqui;
-            x += aqui;
-            if (x == ancho) {
-                x = 0;
-                ++y;
-            }
-        }
+        std::fill_n(pixeles + hechos, cuenta, Leer(p + 2, 4));
+        hechos += cuenta;
     }
-    if (y != tamano.height())
+    if (hechos != total)
         return {};
     return imagen;
 }
