@@ -2,6 +2,8 @@
 // and filled shapes, each reporting its mouse events like the game expects.
 #pragma once
 
+#include "platform/cifras.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QCursor>
@@ -239,6 +241,7 @@ private:
     void Pintar();
 
     QString caption;
+    RotuloDeCifras rotulo;
     uint32_t foreColor = AzulClaro;
     std::optional<uint32_t> backColor;
     Qt::Alignment alineacion = Qt::AlignLeft;
