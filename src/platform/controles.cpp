@@ -332,29 +332,7 @@ void Etiqueta::setCaption(const QString& texto)
     if (texto == caption)
         return;
     caption = texto;
-    Redibujar();
-}
-
-void Etiqueta::Redibujar()
-{
-    if (redibujoMinimo <= 0 || !ultimoRedibujo.isValid() || ultimoRedibujo.elapsed() >= redibujoMinimo) {
-        Pintar();
-        return;
-    }
-    if (redibujoPendiente)
-        return;
-    redibujoPendiente = true;
-    QTimer::singleShot(redibujoMinimo - ultimoRedibujo.elapsed(), this, [this] {
-        redibujoPendiente = false;
-        Pintar();
-    });
-}
-
-void Etiqueta::Pintar()
-{
-    ultimoRedibujo.start();
     update();
-    // Screen readers hear of a running clock no more often than the eye sees it.
     AvisarNombre();
 }
 

@@ -217,10 +217,6 @@ public:
     // at both edges.
     bool Elidir = false;
 
-    // A caption that changes faster than the eye can follow is redrawn at
-    // most once per interval; the last caption always reaches the screen.
-    void setRedibujoMinimo(int milisegundos) { redibujoMinimo = milisegundos; }
-
 Q_SIGNALS:
     void Click();
     void DblClick();
@@ -237,18 +233,12 @@ protected:
     void Hacer(Accion a) override;
 
 private:
-    void Redibujar();
-    void Pintar();
-
     QString caption;
     RotuloDeCifras rotulo;
     uint32_t foreColor = AzulClaro;
     std::optional<uint32_t> backColor;
     Qt::Alignment alineacion = Qt::AlignLeft;
     bool pulsada = false;
-    int redibujoMinimo = 0;
-    QElapsedTimer ultimoRedibujo;
-    bool redibujoPendiente = false;
 };
 
 // A filled rectangle without outline; its back colour is the card's frame.
