@@ -73,8 +73,7 @@ QString TodosLosPares()
 {
     QString pares;
     for (char16_t a = u'0'; a <= u'9'; ++a)
-        for (char16_t b = u'0'; b <= u'9'; ++b)
-            {
+        for (char16_t b = u'0'; b <= u'9'; ++b) {
             pares += QChar(a);
             pares += QChar(b);
         }
@@ -96,22 +95,20 @@ bool RotuloDeCifras::Preparar(QPainter& p, const Clave& c)
     if (glifos.size() != 10 || glifos.contains(0))
         return false;
     std::copy(glifos.begin(), glifos.end(), cifras.begin());
-
-    // Each digit in every place of the mould: the same positions, and only
-    // the digits' glyphs differ.
+    corrida = base->corrida;
     huecos.clear();
     for (int i = 0; i < c.molde.size(); ++i)
         if (c.molde[i] == u'0')
             huecos << i;
+
+    // Each digit in every place of the mould: the same positions, and the
+    // very glyphs a swap would give.
     for (int d = 0; d < 10; ++d) {
-        const std::optional<Linea> otra = Maquetar(ConCifra(c.molde, QChar(u'0' + d)), c.fuente, p.device());
-        if (!otra || otra->corrida.positions() != base->corrida.positions())
+        const QString texto = ConCifra(c.molde, QChar(u'0' + d));
+        const std::optional<Linea> otra = Maquetar(texto, c.fuente, p.device());
+        if (!otra || otra->corrida.positions() != base->corrida.positions()
+            || otra->corrida.glyphIndexes() != Sustituidos(texto))
             return false;
-        const QList<quint32> suyos = otra->corrida.glyphIndexes();
-        const QList<quint32> propios = base->corrida.glyphIndexes();
-        for (int i = 0; i < suyos.size(); ++i)
-            if (suyos[i] != (huecos.contains(i) ? cifras[d] : propios[i]))
-                return false;
     }
 
     // Two digits side by side, whichever they are, keep one step apart.
@@ -142,8 +139,15 @@ bool RotuloDeCifras::Preparar(QPainter& p, const Clave& c)
         return false;
 
     origen = QPointF(caja.x() + x, caja.y());
-    corrida = base->corrida;
     return true;
+}
+
+QList<quint32> RotuloDeCifras::Sustituidos(const QString& texto) const
+{
+    QList<quint32> glifos = corrida.glyphIndexes();
+    for (int i : huecos)
+        glifos[i] = cifras[texto[i].unicode() - u'0'];
+    return glifos;
 }
 
 void RotuloDeCifras::Dibujar(QPainter& p, const QRect& caja, Qt::Alignment alineacion, const QString& texto)
@@ -163,11 +167,8 @@ void RotuloDeCifras::Dibujar(QPainter& p, const QRect& caja, Qt::Alignment aline
         p.drawText(caja, static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), texto);
         return;
     }
-    QList<quint32> glifos = corrida.glyphIndexes();
-    for (int i : huecos)
-        glifos[i] = cifras[texto[i].unicode() - u'0'];
     QGlyphRun propia = corrida;
-    propia.setGlyphIndexes(glifos);
+    propia.setGlyphIndexes(Sustituidos(texto));
     p.drawGlyphRun(origen, propia);
     reutilizado = true;
 }

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <array>
-#include <cstdint>
 
 class QPainter;
 
@@ -45,6 +44,8 @@ private:
     };
 
     bool Preparar(QPainter& p, const Clave& clave);
+    // The kept glyphs with the digits of texto in their places.
+    QList<quint32> Sustituidos(const QString& texto) const;
 
     Clave clave;
     // A mould is prepared when a second, different text of it comes: a label
