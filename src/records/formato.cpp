@@ -138,6 +138,28 @@ std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla)
     return archivo;
 }
 
+bool NombreGuardableEnBytes(std::string_view nombre)
+{
+    if (nombre.size() > static_cast<size_t>(LargoMaximoNombreEnBytes))
+        return false;
+    return std::none_of(nombre.begin(), nombre.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == '"' || b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    });
+}
+
+bool TiempoDeReloj(std::string_view tiempo)
+{
+    const auto centesimas = CentesimasDeTiempo(tiempo);
+    return centesimas && TextoReloj(*centesimas) == tiempo;
+}
+
+bool RecordPosible(const EntradaRecord& r, int16_t numFotos)
+{
+    return r.fichas >= 4 && r.fichas <= numFotos && r.fichas % 2 == 0 && !r.nombre.empty() &&
+           NombreGuardableEnBytes(r.nombre) && TiempoDeReloj(r.tiempo);
+}
+
 bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
 {
     if (!guardado.empty() && guardado[0] == '<')

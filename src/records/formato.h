@@ -26,6 +26,23 @@ std::optional<std::vector<EntradaRecord>> LeerEntradas(std::string_view archivo)
 // count,"name","time" and CR LF on every line.
 std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla);
 
+// The longest name the name box takes, in characters and so in bytes.
+inline constexpr int LargoMaximoNombreEnBytes = 200;
+
+// The name rules on the file's bytes: what the name box lets through
+// encodes to a name no longer than the limit, with no double quote and no
+// control character (nor one of the bytes Windows-1252 leaves unassigned,
+// which decode to control characters). Empty passes: the box may be empty.
+bool NombreGuardableEnBytes(std::string_view nombre);
+
+// A time exactly as the clock writes it.
+bool TiempoDeReloj(std::string_view tiempo);
+
+// A record the game itself could have written: an even count from 4 to
+// `numFotos`, a name the box accepts (never empty: an empty box gives
+// "Anónimo") and a clock time. Whatever else turns up in a record file was
+// put there by someone else, and is not merged into the hall of fame.
+bool RecordPosible(const EntradaRecord& r, int16_t numFotos);
 
 // True when a new time beats a stored one: a stored time that is empty
 // ("<…") or unreadable is beaten by any time; equal is not better.

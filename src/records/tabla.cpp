@@ -2,6 +2,7 @@
 // Windows-1252 codec and the name rules, on top of the file format.
 #include "records/tabla.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -61,12 +62,8 @@ bool CabeEnWindows1252(QChar c)
 
 bool NombreGuardable(const QString& nombre)
 {
-    if (nombre.size() > LargoMaximoNombre)
-        return false;
-    for (const QChar c : nombre)
-        if (c == QLatin1Char('"') || c.category() == QChar::Other_Control || !CabeEnWindows1252(c))
-            return false;
-    return true;
+    return std::all_of(nombre.begin(), nombre.end(), CabeEnWindows1252) &&
+           NombreGuardableEnBytes(AWindows1252(nombre).toStdString());
 }
 
 EntradaRecord EntradaDe(const TipoRecord& r)

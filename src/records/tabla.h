@@ -44,12 +44,13 @@ bool CabeEnWindows1252(QChar c);
 // The longest name the box takes. A name any longer would be no player's,
 // and an endless one (pasted, or set through the accessibility interface)
 // would make a file too large to load.
-constexpr qsizetype LargoMaximoNombre = 200;
+constexpr qsizetype LargoMaximoNombre = LargoMaximoNombreEnBytes;
 
 // A name that the file can hold and read back as written: no double quote
 // (it would end the field), no control character (a line end would split
 // the entry), nothing Windows-1252 cannot encode, and no longer than the
-// limit above.
+// limit above. The rules themselves are NombreGuardableEnBytes's, so that a
+// record file is held to what the box let through.
 bool NombreGuardable(const QString& nombre);
 
 // One line of the table as the file holds it, and back.
