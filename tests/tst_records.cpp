@@ -732,7 +732,7 @@ private Q_SLOTS:
         QCOMPARE(waitpid(hijo, &estado, 0), hijo);
         QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
         QCOMPARE(Leer(ruta), malo);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"sco.sco", "sco.sco.turno"}));
     }
 
     // What a save killed halfway leaves is cleared at the next save: only
@@ -758,7 +758,7 @@ private Q_SLOTS:
         QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
         QStringList quedan = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         quedan.sort();
-        QStringList esperados{".sco.sco-Large12", ".sco.sco-XyZ789", "otro-ABCDEF", "sco.sco"};
+        QStringList esperados{".sco.sco-Large12", ".sco.sco-XyZ789", "otro-ABCDEF", "sco.sco", "sco.sco.turno"};
         if (geteuid() == 0)
             esperados.prepend(".sco.sco-Ajeno1");
         QCOMPARE(quedan, esperados);
@@ -793,37 +793,68 @@ private Q_SLOTS:
     // the next save or start of any game puts it in the file, as a record
     // confirmed with the name it holds, and removes it; a better time on
     // disk stays.
+    //
+    // A pending record the game could not have written (planted, or hand
+    // made) is left for a person, as a file that does not parse is: the
+    // file stays and the hall of fame is not touched.
     void unPendienteDeUnJuegoTerminadoSeGuarda_data()
     {
         QTest::addColumn<bool>("alEmpezar");
         QTest::addColumn<bool>("mejorEnDisco");
-        QTest::newRow("next save") << false << false;
-        QTest::newRow("next start") << true << false;
-        QTest::newRow("next save, a better time on disk") << false << true;
-        QTest::newRow("next start, a better time on disk") << true << true;
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<Tabla>("mezclado"); // empty: left for a person
+        const QByteArray leon = "8,\"Le\xF3n\",\"00h 00m 04s 00\"\r\n";
+        const Tabla conLeon = Grabado(8, QStringLiteral("00h 00m 09s 00"));
+        Tabla esperada = conLeon;
+        esperada[2] = {QStringLiteral("León"), 8, QStringLiteral("00h 00m 04s 00")};
+        for (const bool alEmpezar : {false, true}) {
+            const char* cuando = alEmpezar ? "next start" : "next save";
+            QTest::addRow("%s", cuando) << alEmpezar << false << leon << esperada;
+            QTest::addRow("%s, a better time on disk", cuando) << alEmpezar << true << leon << Tabla{};
+            // As long and as large as the game goes.
+            Tabla alLimite = conLeon;
+            alLimite[23] = {QString(200, QLatin1Char('x')), 50, QStringLiteral("01h 02m 03s 04")};
+            QTest::addRow("%s, a 200-character name at 50 cards", cuando)
+                << alEmpezar << false << "50,\"" + QByteArray(200, 'x') + "\",\"01h 02m 03s 04\"\r\n" << alLimite;
+            const auto imposible = [&](const char* caso, const QByteArray& bytes) {
+                QTest::addRow("%s, %s", cuando, caso) << alEmpezar << false << bytes << Tabla{};
+            };
+            imposible("a 201-character name", "10,\"" + QByteArray(201, 'x') + "\",\"00h 00m 04s 00\"\r\n");
+            imposible("a 60,000-character name", "10,\"" + QByteArray(60000, 'x') + "\",\"00h 00m 04s 00\"\r\n");
+            imposible("an odd count", "9,\"Eva\",\"00h 00m 04s 00\"\r\n");
+            imposible("a count of 52", "52,\"Eva\",\"00h 00m 04s 00\"\r\n");
+            imposible("a time that is not a clock time", "10,\"Eva\",\"<00h 00m 04s 00\"\r\n");
+            imposible("a clock time with a digit too many", "10,\"Eva\",\"000h 00m 04s 00\"\r\n");
+            imposible("an empty name", "10,\"\",\"00h 00m 04s 00\"\r\n");
+            imposible("a control character in the name", "10,\"E\x01va\",\"00h 00m 04s 00\"\r\n");
+            imposible("one good record and one bad", leon + "9,\"Eva\",\"00h 00m 04s 00\"\r\n");
+        }
     }
     void unPendienteDeUnJuegoTerminadoSeGuarda()
     {
         QFETCH(bool, alEmpezar);
         QFETCH(bool, mejorEnDisco);
+        QFETCH(QByteArray, contenido);
+        QFETCH(Tabla, mezclado);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         const Tabla enDisco = Grabado(8, mejorEnDisco ? QStringLiteral("00h 00m 01s 00") : QStringLiteral("00h 00m 09s 00"));
         QVERIFY(GuardarArchivoRecords(ruta, enDisco));
         // Written by a game that is gone: nobody holds it.
         const QString pendiente = dir.filePath(QStringLiteral("sco.sco.pendiente-4242"));
-        Escribir(pendiente, "8,\"Le\xF3n\",\"00h 00m 04s 00\"\r\n");
+        Escribir(pendiente, contenido);
         const std::string bytes = QFile::encodeName(ruta).toStdString();
         const Tabla cargada = alEmpezar ? CargarRecordsAlEmpezar(bytes, 50) : Tabla{};
         if (!alEmpezar)
             QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
-        Tabla esperada = enDisco;
-        if (!mejorEnDisco)
-            esperada[2] = {QStringLiteral("León"), 8, QStringLiteral("00h 00m 04s 00")};
-        QCOMPARE(*LeerRecords(Leer(ruta)), esperada);
+        const bool dejado = mezclado.empty() && !mejorEnDisco;
+        const Tabla esperada = mezclado.empty() ? enDisco : mezclado;
+        QCOMPARE(Leer(ruta), EscribirRecords(esperada));
         if (alEmpezar)
             QCOMPARE(cargada, esperada);
-        QVERIFY(!QFile::exists(pendiente));
+        QCOMPARE(QFile::exists(pendiente), dejado);
+        if (dejado)
+            QCOMPARE(Leer(pendiente), contenido);
     }
 
     // Another game's name box still open: its record is not put in the file
@@ -982,6 +1013,188 @@ private Q_SLOTS:
         waitpid(parado, nullptr, 0);
         QCOMPARE(LeerRecords(Leer(ruta))->at(0), eva);
         QVERIFY2(tardo >= EsperaGuardado - 50 && tardo < EsperaGuardado + 3000, qPrintable(QString::number(tardo)));
+    }
+
+    // Another local user locks whatever they can open in the data folder
+    // (the folder, the hall of fame's file, anything else readable): the
+    // save takes its turn at once all the same, and saves.
+    void otroUsuarioNoDetieneElGuardado()
+    {
+        if (geteuid() != 0)
+            QSKIP("a second user needs root");
+        QTemporaryDir dir;
+        // Readable by others, as a home and its data folder usually are.
+        QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        const QString carpeta = dir.filePath(QStringLiteral("tolvin"));
+        const QString ruta = carpeta + QStringLiteral("/sco.sco");
+        const TipoRecord ana{QStringLiteral("Ana"), 6, QStringLiteral("00h 00m 07s 00")};
+        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {ana}));
+        // Everything there, listed before the fork: the child makes system
+        // calls alone.
+        std::vector<QByteArray> rutas{QFile::encodeName(carpeta)};
+        for (const QString& n : QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                        QDir::NoDotAndDotDot))
+            rutas.push_back(QFile::encodeName(carpeta + QLatin1Char('/') + n));
+        QVERIFY(rutas.size() >= 2);
+
+        int listo[2], fin[2];
+        QCOMPARE(pipe(listo), 0);
+        QCOMPARE(pipe(fin), 0);
+        const pid_t otro = fork();
+        QVERIFY(otro >= 0);
+        if (otro == 0) {
+            ::close(fin[1]);
+            char bloqueados = 0;
+            if (setgroups(0, nullptr) != 0 || setgid(Nadie) != 0 || setuid(Nadie) != 0)
+                bloqueados = -1;
+            else
+                for (const QByteArray& r : rutas) {
+                    int fd = ::open(r.constData(), O_RDWR | O_NONBLOCK | O_NOCTTY);
+                    if (fd < 0)
+                        fd = ::open(r.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+                    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                        ++bloqueados;
+                }
+            [[maybe_unused]] auto n = ::write(listo[1], &bloqueados, 1);
+            // Holds its locks until the test is done.
+            n = ::read(fin[0], &bloqueados, 1);
+            _exit(0);
+        }
+        ::close(listo[1]);
+        ::close(fin[0]);
+        char bloqueados = 0;
+        const bool leido = ::read(listo[0], &bloqueados, 1) == 1;
+        ::close(listo[0]);
+        bool tomado = false, escrito = false;
+        std::string motivo;
+        if (leido && bloqueados > 0) {
+            // No wait at all: taken at once or not at all.
+            const TurnoGuardado turno(QFile::encodeName(carpeta).toStdString(), 0);
+            tomado = turno.Tomado();
+            motivo = turno.Motivo();
+            const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
+            escrito = GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(RecordsPorDefecto(50)),
+                                     EntradasDe({eva}), {})
+                          .escrito;
+        }
+        ::close(fin[1]);
+        int estado = -1;
+        QCOMPARE(waitpid(otro, &estado, 0), otro);
+        if (bloqueados < 0)
+            QSKIP("no second user can be had here");
+        // The folder and the hall of fame's file at least.
+        QVERIFY2(bloqueados >= 2, qPrintable(QString::number(bloqueados)));
+        QVERIFY2(tomado, motivo.c_str());
+        QVERIFY(escrito);
+        const Tabla tabla = *LeerRecords(Leer(ruta));
+        QCOMPARE(tabla[0].Nombre, QStringLiteral("Eva"));
+        QCOMPARE(tabla[1], ana);
+        struct stat st {};
+        QCOMPARE(lstat(QFile::encodeName(carpeta + QStringLiteral("/sco.sco.turno")).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    }
+
+    // Something other than the player's own file at the turn file's name:
+    // the save goes on without its turn, says why, and leaves it as it was.
+    void unArchivoDeTurnoAjenoNoSeUsa_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const char* caso : {"link to a file of the player's", "dangling link", "FIFO", "folder",
+                                 "file of another user", "file with a second name"})
+            QTest::newRow(caso) << QString::fromLatin1(caso);
+    }
+    void unArchivoDeTurnoAjenoNoSeUsa()
+    {
+        QFETCH(QString, caso);
+        if (caso == "file of another user" && geteuid() != 0)
+            QSKIP("another user's file needs root");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        const QString turno = dir.filePath(QStringLiteral("sco.sco.turno"));
+        const QString otro = dir.filePath(QStringLiteral("otro"));
+        const QByteArray bTurno = QFile::encodeName(turno);
+        if (caso == "link to a file of the player's") {
+            Escribir(otro, "x");
+            QVERIFY(QFile::link(otro, turno));
+        } else if (caso == "dangling link") {
+            QVERIFY(QFile::link(otro, turno));
+        } else if (caso == "FIFO") {
+            QCOMPARE(mkfifo(bTurno.constData(), 0600), 0);
+        } else if (caso == "folder") {
+            QVERIFY(QDir().mkdir(turno));
+        } else if (caso == "file of another user") {
+            Escribir(turno, "");
+            QCOMPARE(chown(bTurno.constData(), Nadie, Nadie), 0);
+        } else {
+            Escribir(turno, "");
+            QCOMPARE(link(bTurno.constData(), QFile::encodeName(otro).constData()), 0);
+        }
+        struct stat antes {};
+        QCOMPARE(lstat(bTurno.constData(), &antes), 0);
+
+        std::string motivo;
+        bool escrito = false;
+        {
+            const TurnoGuardado t(QFile::encodeName(dir.path()).toStdString(), 0);
+            QVERIFY(!t.Tomado());
+            QVERIFY(t.Propio());
+            motivo = t.Motivo();
+            const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
+            escrito = GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(RecordsPorDefecto(50)),
+                                     EntradasDe({eva}), {})
+                          .escrito;
+        }
+        QVERIFY2(QString::fromStdString(motivo).startsWith(turno), motivo.c_str());
+        QVERIFY(escrito);
+        QCOMPARE(LeerRecords(Leer(ruta))->at(0).Nombre, QStringLiteral("Eva"));
+        struct stat despues {};
+        QCOMPARE(lstat(bTurno.constData(), &despues), 0);
+        QCOMPARE(despues.st_ino, antes.st_ino);
+        QCOMPARE(despues.st_mode, antes.st_mode);
+        QCOMPARE(despues.st_uid, antes.st_uid);
+        if (caso == "link to a file of the player's")
+            QCOMPARE(Leer(otro), QByteArray("x"));
+        if (caso == "dangling link")
+            QCOMPARE(Tipo(otro), QStringLiteral("nada"));
+    }
+
+    // A save whose new file would not load back as the table it meant is
+    // not put in place: the old file stays, and nothing is left beside it.
+    void unGuardadoQueNoSeLeeriaNoSeHace_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");
+        QTest::addColumn<Tabla>("nuevos");
+        const TipoRecord largo{QString(200, QLatin1Char('b')), 6, QStringLiteral("00h 00m 05s 00")};
+        // A hand-edited name makes the file just short of the reader's
+        // 8 MiB; the record's longer name would take it past.
+        const QByteArray resto = EscribirRecords(Tabla{{Vacio, 6, Vacio}});
+        const QByteArray cabeza = "4,\"", cola = "\",\"< Vac\xEDo >\"\r\n";
+        const qsizetype relleno = 8 * 1024 * 1024 - 50 - resto.size() - cabeza.size() - cola.size();
+        QTest::newRow("past the reader's size")
+            << cabeza + QByteArray(relleno, 'a') + cola + resto << Tabla{largo};
+        QTest::newRow("a name that would end its field")
+            << EscribirRecords(RecordsPorDefecto(50))
+            << Tabla{{QStringLiteral("Ana \"la\""), 6, QStringLiteral("00h 00m 05s 00")}};
+    }
+    void unGuardadoQueNoSeLeeriaNoSeHace()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(Tabla, nuevos);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
+        Escribir(ruta, archivo);
+        const std::string bytes = QFile::encodeName(ruta).toStdString();
+        QCOMPARE(int(LeerArchivo(bytes).estado), int(EstadoArchivo::Cargado));
+        const Guardado g = GuardarEnDisco(bytes, EntradasDe(RecordsPorDefecto(50)), EntradasDe(nuevos), {});
+        QVERIFY(!g.escrito);
+        QVERIFY(!g.conservado);
+        QVERIFY(!g.motivo.empty());
+        QVERIFY(Leer(ruta) == archivo);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
+        // The same for a whole table written where there is no file.
+        QVERIFY(QFile::remove(ruta));
+        QVERIFY(!EscribirArchivo(bytes, MezclarEntradas(*LeerEntradas(archivo.toStdString()), EntradasDe(nuevos))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

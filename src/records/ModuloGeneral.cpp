@@ -80,8 +80,8 @@ std::vector<TipoRecord> CargarRecordsAlEmpezar(const std::string& ruta, int16_t 
     const std::string carpeta = archivos::CarpetaDe(ruta);
     if (!ruta.empty() && QFile::exists(QFile::decodeName(QByteArray::fromStdString(carpeta)))) {
         const TurnoGuardado turno(carpeta, EsperaGuardado);
-        if (!LeerPendientes(carpeta, {}).rutasDeMuertos.empty()) {
-            Guardado g = GuardarEnDisco(ruta, EntradasDe(RecordsPorDefecto(numFotos)), {}, {}, false);
+        if (!LeerPendientes(carpeta, {}, numFotos).rutasDeMuertos.empty()) {
+            Guardado g = GuardarEnDisco(ruta, EntradasDe(RecordsPorDefecto(numFotos)), {}, {}, false, numFotos);
             g.sinTurno = turno.Motivo();
             InformarGuardado(g, ruta);
         }

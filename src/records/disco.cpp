@@ -46,6 +46,20 @@ std::timed_mutex& TurnoDelProceso()
     return *turno;
 }
 
+// Reads a file just written back as a load would: the reader's own limits,
+// and the very table meant. Anything else is removed and not put in place,
+// since once there it would cost the player the whole hall of fame.
+bool SeCargaComo(const std::string& temporal, const std::vector<EntradaRecord>& tabla, std::string& motivo)
+{
+    const LecturaArchivo l = LeerArchivo(temporal);
+    if (l.estado == EstadoArchivo::Cargado && l.tabla == tabla)
+        return true;
+    ::unlink(temporal.c_str());
+    motivo = l.estado == EstadoArchivo::Cargado ? "lo escrito no se lee como lo que se quería escribir"
+                                                 : "lo escrito no se podría leer (" + l.motivo + ")";
+    return false;
+}
+
 } // namespace
 
 std::function<void()> AntesDeReemplazar;
@@ -80,8 +94,8 @@ LecturaArchivo LeerArchivo(const std::string& ruta)
         l.motivo = "no es un archivo normal";
         return l;
     }
-    const int fd = ::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         if (errno == ENOENT)
             return l;
         l.estado = errno == ENXIO ? EstadoArchivo::NoRegular : EstadoArchivo::Rechazado;
@@ -90,17 +104,15 @@ LecturaArchivo LeerArchivo(const std::string& ruta)
     }
     // Whatever was swapped in between the looks is caught here.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         (S_ISLNK(propio.st_mode) && st.st_uid != ::geteuid())) {
-        ::close(fd);
         l.estado = EstadoArchivo::NoRegular;
         l.motivo = "no es un archivo normal";
         return l;
     }
     l.estado = EstadoArchivo::Rechazado;
-    const auto bytes = LeerTodo(fd, st.st_size, TamanoMaximo);
+    const auto bytes = LeerTodo(fd.get(), st.st_size, TamanoMaximo);
     const int numero = errno;
-    ::close(fd);
     if (!bytes) {
         l.motivo = numero == EFBIG ? "es demasiado grande" : Sistema(numero);
         return l;
@@ -126,40 +138,63 @@ TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs)
     // A folder that cannot be made is the save's own failure, told by it.
     if (!CrearCarpetas(carpetaDatos).empty())
         return;
-    const int fd = ::open(carpetaDatos.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        motivo = carpetaDatos + ": " + Sistema(errno);
+    const std::string ruta = carpetaDatos + "/" + std::string(NombreArchivoTurno);
+    // Something other than a regular file at its name is not even opened:
+    // opening a device can have effects of its own.
+    struct stat visto {};
+    if (::lstat(ruta.c_str(), &visto) == 0 && !S_ISREG(visto.st_mode)) {
+        motivo = ruta + (S_ISLNK(visto.st_mode) ? " es un enlace simbólico" : " no es un archivo normal");
         return;
     }
+    // Non-blocking, and never through a link, so that nothing planted at
+    // its name can hold the save up or steer it elsewhere.
+    Descriptor fd(::open(ruta.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600));
+    if (!fd) {
+        const int numero = errno;
+        motivo = ruta + (numero == ELOOP ? " es un enlace simbólico" : ": " + Sistema(numero));
+        return;
+    }
+    // Another user's file, or one with a second name elsewhere, could be
+    // locked by someone else for as long as they like.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        motivo = ruta + ": " + Sistema(errno);
+    else if (!S_ISREG(st.st_mode))
+        motivo = ruta + " no es un archivo normal";
+    else if (st.st_uid != ::geteuid())
+        motivo = ruta + " es de otro usuario";
+    else if (st.st_nlink != 1)
+        motivo = ruta + " tiene otros nombres (enlaces duros)";
+    if (!motivo.empty())
+        return;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            carpeta = fd;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+            turno = std::move(fd);
             return;
         }
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
-            motivo = "no se puede bloquear " + carpetaDatos + ": " + Sistema(errno);
-            break;
+            motivo = "no se puede bloquear " + ruta + ": " + Sistema(errno);
+            return;
         }
         if (std::chrono::steady_clock::now() >= limite) {
-            motivo = "otro proceso tiene ocupado " + carpetaDatos;
-            break;
+            motivo = "otro proceso tiene ocupado " + ruta;
+            return;
         }
         Dormir(5);
     }
-    ::close(fd);
 }
 
 TurnoGuardado::~TurnoGuardado()
 {
-    if (carpeta >= 0)
-        ::close(carpeta);
+    // The other processes' turn before this process's own.
+    turno.Cerrar();
     if (propio)
         TurnoDelProceso().unlock();
 }
 
-Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
+Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio, int16_t numFotos)
 {
     Pendientes p;
     DIR* d = ::opendir(carpeta.c_str());
@@ -177,22 +212,20 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
         const std::string ruta = carpeta + "/" + nombre;
         if (ruta == propio)
             continue;
-        const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
+        const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd)
             continue;
         struct stat st {};
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-            ::close(fd);
+        if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        }
         // Its game holds it for as long as it lives.
-        const bool vivo = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        const auto bytes = LeerTodo(fd, st.st_size, TamanoMaximoPendiente);
-        ::close(fd);
+        const bool vivo = ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        const auto bytes = LeerTodo(fd.get(), st.st_size, TamanoMaximoPendiente);
         if (!bytes)
             continue;
         const auto registros = LeerEntradas(*bytes);
-        if (!registros) {
+        if (!registros || !std::all_of(registros->begin(), registros->end(),
+                                       [&](const EntradaRecord& r) { return RecordPosible(r, numFotos); })) {
             // Written whole and renamed in place, so an empty one is a game
             // that died before it wrote; anything else is left for a person.
             if (!vivo && bytes->empty())
@@ -208,7 +241,8 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
 }
 
 Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord>& tabla,
-                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre)
+                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre,
+                        int16_t numFotos)
 {
     Guardado g;
     const std::string carpeta = CarpetaDe(ruta);
@@ -216,7 +250,7 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         g.motivo = error;
         return g;
     }
-    const Pendientes pendientes = LeerPendientes(carpeta, propio);
+    const Pendientes pendientes = LeerPendientes(carpeta, propio, numFotos);
     std::vector<EntradaRecord> todos = pendientes.deMuertos;
     todos.insert(todos.end(), nuevos.begin(), nuevos.end());
     const auto quitarMuertos = [&] {
@@ -271,6 +305,8 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         const std::string temporal = PrepararTemporal(d.ruta, EscribirEntradas(mezcla), modo, g.motivo);
         if (temporal.empty())
             return g;
+        if (!SeCargaComo(temporal, mezcla, g.motivo))
+            return g;
         if (AntesDeReemplazar)
             AntesDeReemplazar();
         // Changed since it was read, by a hand edit or a game that could not
@@ -318,7 +354,7 @@ bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& 
     std::string motivo;
     const std::string temporal = PrepararTemporal(
         d.ruta, EscribirEntradas(tabla), d.tipo == Destino::Regular ? static_cast<int>(d.modo) : -1, motivo);
-    if (temporal.empty())
+    if (temporal.empty() || !SeCargaComo(temporal, tabla, motivo))
         return false;
     if (::rename(temporal.c_str(), d.ruta.c_str()) != 0) {
         ::unlink(temporal.c_str());
@@ -328,30 +364,26 @@ bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& 
     return true;
 }
 
-RecordPendiente::~RecordPendiente()
-{
-    if (fd >= 0)
-        ::close(fd);
-}
+RecordPendiente::~RecordPendiente() = default;
 
 bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros)
 {
     if (!CrearCarpetas(carpeta).empty())
         return false;
     std::string temporal;
-    const int nuevo = CrearTemporal(carpeta + "/" + std::string(NombreArchivoRecords), 0600, temporal);
-    if (nuevo < 0)
+    Descriptor nuevo(CrearTemporal(carpeta + "/" + std::string(NombreArchivoRecords), 0600, temporal));
+    if (!nuevo)
         return false;
     // Locked before it takes its name: no other game ever finds it free
     // while this one lives.
     const std::string bytes = EscribirEntradas(registros);
-    if (::flock(nuevo, LOCK_EX | LOCK_NB) != 0 || !EscribirTodo(nuevo, bytes) || ::fdatasync(nuevo) != 0) {
-        ::close(nuevo);
+    if (::flock(nuevo.get(), LOCK_EX | LOCK_NB) != 0 || !EscribirTodo(nuevo.get(), bytes) ||
+        ::fdatasync(nuevo.get()) != 0) {
         ::unlink(temporal.c_str());
         return false;
     }
     bool colocado = false;
-    if (fd >= 0)
+    if (fd)
         colocado = ::rename(temporal.c_str(), ruta.c_str()) == 0;
     else
         for (int n = 1; n < 1000 && !colocado; ++n) {
@@ -364,26 +396,22 @@ bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<Ent
                 break;
         }
     if (!colocado) {
-        ::close(nuevo);
         ::unlink(temporal.c_str());
         return false;
     }
     SincronizarCarpeta(carpeta);
-    if (fd >= 0)
-        ::close(fd);
-    fd = nuevo;
+    fd = std::move(nuevo);
     contenido = registros;
     return true;
 }
 
 void RecordPendiente::Quitar()
 {
-    if (fd < 0)
+    if (!fd)
         return;
     // Gone from the folder before the lock goes.
     ::unlink(ruta.c_str());
-    ::close(fd);
-    fd = -1;
+    fd.Cerrar();
     ruta.clear();
     contenido.clear();
 }

@@ -4,6 +4,7 @@
 // toolkit, so the save made inside exit() runs the same code as every other.
 #pragma once
 
+#include "platform/descriptor.h"
 #include "records/formato.h"
 
 #include <functional>
@@ -20,6 +21,16 @@ std::string CarpetaDeDatos();
 // The file's name in its folder; pending records live beside it as
 // "<name>.pendiente-<id>".
 inline constexpr std::string_view NombreArchivoRecords = "sco.sco";
+
+// The file in the folder on which the games sharing it take turns, mode
+// 0600 and never removed or replaced. Its name is neither a temporary
+// file's (".sco.sco-XXXXXX") nor a pending record's, so nothing that clears
+// those ever touches it.
+inline constexpr std::string_view NombreArchivoTurno = "sco.sco.turno";
+
+// The largest count of the built-in catalogue, for a caller that does not
+// give the one the game took from it.
+inline constexpr int16_t NumFotosDelCatalogo = 50;
 
 // What lies at the file's place when it is read.
 enum class EstadoArchivo {
@@ -43,10 +54,14 @@ struct LecturaArchivo {
 LecturaArchivo LeerArchivo(const std::string& ruta);
 
 // A turn at the hall of fame's folder: within this process (the writer
-// thread and the exit handler) and between the processes sharing the folder
-// (flock on the folder). Waits at most `esperaMs`; past that, or where the
-// folder cannot be locked, the holder goes on without the turn and
-// `Motivo()` says why.
+// thread and the exit handler: flock would not keep apart two threads
+// sharing one open file) and between the processes sharing the folder
+// (flock on the turn file, which only the player can open: any user who can
+// read the folder could lock the folder itself, or the hall of fame's file,
+// and hold up every save). Waits at most `esperaMs`; past that, or where
+// the turn file cannot be had (something else at its name: a link, a FIFO,
+// another user's file), the holder goes on without the turn and `Motivo()`
+// says why.
 class TurnoGuardado {
 public:
     TurnoGuardado(const std::string& carpeta, int esperaMs);
@@ -54,7 +69,7 @@ public:
     TurnoGuardado(const TurnoGuardado&) = delete;
     TurnoGuardado& operator=(const TurnoGuardado&) = delete;
 
-    bool Tomado() const { return carpeta >= 0; }
+    bool Tomado() const { return turno.valido(); }
     // Whether this process's own turn was had: without it, nothing this
     // process keeps for the folder may be touched.
     bool Propio() const { return propio; }
@@ -62,7 +77,7 @@ public:
 
 private:
     bool propio = false;
-    int carpeta = -1;
+    Descriptor turno;
     std::string motivo;
 };
 
@@ -71,13 +86,16 @@ private:
 constexpr int EsperaGuardado = 2000;
 constexpr int EsperaComprobacion = 200;
 
-// Records pending in the folder beside the file, other than `propio`.
+// Records pending in the folder beside the file, other than `propio`. A
+// pending file that does not load, or holds a record the game could not
+// have written (RecordPosible with `numFotos`), is left for a person.
 struct Pendientes {
     std::vector<EntradaRecord> deMuertos; // their games are gone: to be merged
     std::vector<std::string> rutasDeMuertos;
     std::vector<EntradaRecord> deVivos; // name boxes still open in other games
 };
-Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio);
+Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio,
+                          int16_t numFotos = NumFotosDelCatalogo);
 
 // The result of a save.
 struct Guardado {
@@ -101,17 +119,21 @@ struct Guardado {
 // dead games are removed once their records are written. `propio` is this
 // game's own pending file, never merged here. `siempre`: write even when
 // nothing changes (the save at close); otherwise a file that loads and
-// already holds everything is left untouched.
+// already holds everything is left untouched. Before the rename the new
+// file is read back as a load would read it: one that would not load (past
+// the reader's limits) or would load as another table is not put in place,
+// and the old file stays. `numFotos`: see LeerPendientes.
 Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord>& tabla,
-                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre = true);
+                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre = true,
+                        int16_t numFotos = NumFotosDelCatalogo);
 
 // Called by a save between writing its new file and putting it in place:
 // lets a test change the file at the worst moment.
 extern std::function<void()> AntesDeReemplazar;
 
 // Writes the whole table to `ruta`, as a save with no file there would,
-// refusing whatever is not a regular file of the player's; creates the
-// folder when missing.
+// refusing whatever is not a regular file of the player's and a table that
+// would not load back; creates the folder when missing.
 bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& tabla);
 
 // This game's pending record: while a name box shows, the record (and any
@@ -130,7 +152,7 @@ public:
     const std::vector<EntradaRecord>& Contenido() const { return contenido; }
 
 private:
-    int fd = -1;
+    Descriptor fd;
     std::string ruta;
     std::vector<EntradaRecord> contenido;
 };
