@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QIconEngine>
 #include <QGuiApplication>
 #include <QImageReader>

@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
