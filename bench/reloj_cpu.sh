@@ -26,23 +26,13 @@ OTRO=${ANTES:+$ANTES/src/tolvin}
 for p in "$TOLVIN" "$VACIA" ${OTRO:+"$OTRO"}; do
     [[ -x $p ]] || { echo "missing $p: build it first" >&2; exit 1; }
 done
-for h in Xvfb xdotool xwininfo import md5sum; do
-    command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
-done
 
 source "$RAIZ/bench/xvfb.sh"
-PID_ACTUAL=
-limpiar() {
-    if [[ -n $PID_ACTUAL ]]; then kill "$PID_ACTUAL" 2>/dev/null || true; fi
-    limpiar_xvfb
-}
-trap limpiar EXIT
+trap limpiar_actual EXIT
+requerir Xvfb xdotool xwininfo import md5sum
 arrancar_xvfb
 carga_media start
 
-ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
-# The top strip of the screen, where both clocks are drawn.
-franja() { import -window root -crop 1024x30+0+0 rgb:- 2>/dev/null | md5sum | cut -c1-12; }
 
 # CPU seconds of PID over SEGUNDOS into CPU, checking that its clock runs
 # throughout. No subshell: the clean-up must know every program started.
@@ -68,12 +58,7 @@ juego() { # BINARY
     PID_ACTUAL=$!
     xdotool search --sync --onlyvisible --name '^Tolvin$' >/dev/null
     sleep 1
-    # Play, then the first card of the default 16-card deal: the clock starts.
-    xdotool mousemove 16 16 click 1
-    sleep 0.5
-    xdotool mousemove 128 126 click 1
-    # The pointer out of the way: no hover, no tooltip.
-    xdotool mousemove 1000 740
+    arrancar_reloj
     sleep 1.5
     medir "$PID_ACTUAL"
     terminar
