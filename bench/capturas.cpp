@@ -91,7 +91,7 @@ int main(int argc, char* argv[])
 
     {
         Mesa m;
-        // Until its first expose the window holds its controls back.
+        // Pictured as a player first sees it: once the window is exposed.
         if (!QTest::qWaitForWindowExposed(m.form.get()))
             ++fallos;
         QCoreApplication::processEvents();
