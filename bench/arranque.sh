@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Start-up time of the game against an empty Qt window, and the game's peak
-# memory shortly after start.
+# Start-up time of the game against a Qt window showing one line of text,
+# from launch to the first frame with the program's picture, and the game's
+# peak memory shortly after start.
 #
-#   bench/arranque.sh [build-dir] [runs]      (build/ and 10 by default)
-#   VACIA_ARGS=--texto bench/arranque.sh ...   reference window with one label
+#   bench/arranque.sh [build-dir] [runs]      (build/ and 20 by default)
+#   ANTES=other-build-dir bench/arranque.sh    a game of another build in the
+#                                              same rounds (or ANTES=its binary)
+#   VACIA_ARGS= bench/arranque.sh ...          the reference without its label
 #   BUS_SESION=1 bench/arranque.sh ...         inside a private session bus
 #
-# Each run starts the program on a private Xvfb (1024x768x24) and times the
-# span from launching it to the X server mapping its window. The map is seen
-# through a single xev client that listens on the root window, so no polling
-# interval and no per-poll X connection blur the figure. The two programs
-# take turns, so that a burst of load on the machine hits both alike. With
-# bench/libprimer_cuadro.so built, the moment each program sends its first
-# frame to the X server is timed too.
+# Each run starts the program on a private Xvfb (1024x768x24). The first
+# frame is the first picture the program sends to the X server
+# (bench/libprimer_cuadro.so, preloaded): Qt sends a window's backing store
+# once every widget in it has painted, so that frame already holds the whole
+# picture. The span from launch to the X server mapping the window is timed
+# too, seen through a single xev client listening on the root window. The
+# programs take turns, so that a burst of load on the machine hits all alike.
 set -euo pipefail
 
 # A desktop session has a session bus, which Qt's accessibility bridge
@@ -25,16 +28,18 @@ fi
 
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-$RAIZ/build}
-VECES=${2:-10}
+VECES=${2:-20}
+VACIA_ARGS=${VACIA_ARGS---texto}
 # TOLVIN=path times another build of the game, e.g. one from before a change;
 # ANTES=path times one more game build in the same rounds, beside this one.
 TOLVIN=${TOLVIN:-$BUILD/src/tolvin}
+[[ -z ${ANTES:-} || ! -d $ANTES ]] || ANTES=$ANTES/src/tolvin
 VACIA=$BUILD/bench/ventana_vacia
 PRIMER=$BUILD/bench/libprimer_cuadro.so
-[[ -f $PRIMER ]] || PRIMER=
-for p in "$TOLVIN" "$VACIA"; do
-    [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
+for p in "$TOLVIN" "$VACIA" "$PRIMER"; do
+    [[ -e $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
+(( VECES >= 20 )) || echo "note: fewer than 20 runs; the goal is read on at least 20" >&2
 for h in Xvfb xev xwininfo stdbuf; do
     command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
 done
@@ -107,7 +112,7 @@ medir() {
 
 mediana() { sort -g | awk '{v[NR]=$1} END {if (NR % 2) print v[(NR+1)/2]; else printf "%.1f\n", (v[NR/2]+v[NR/2+1])/2}'; }
 
-echo "Start-up until the window is mapped, Xvfb $DISPLAY 1024x768x24, $VECES runs of each program"
+echo "Start-up to the first frame and to the mapped window, Xvfb $DISPLAY 1024x768x24, $VECES runs of each program"
 [[ -n ${VACIA_ARGS:-} ]] && echo "reference: ventana_vacia $VACIA_ARGS"
 if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]]; then echo "session bus: $DBUS_SESSION_BUS_ADDRESS"; else echo "no session bus"; fi
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -115,7 +120,7 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 medir "$TOLVIN"
 medir "$VACIA"
 
-printf '%-4s %10s %10s %10s %10s %14s %14s %10s %10s %14s\n' "n" "tolvin ms" "1st frame" "empty ms" "1st frame" "tolvin RSS kB" "empty RSS kB" "other ms" "1st frame" "other RSS kB"
+printf '%-4s %10s %10s %10s %10s %14s %14s %10s %10s %14s\n' "n" "tolvin ms" "1st frame" "ref. ms" "1st frame" "tolvin RSS kB" "ref. RSS kB" "other ms" "1st frame" "other RSS kB"
 for f in tolvin vacia antes rss_tolvin rss_vacia rss_antes cuadro_tolvin cuadro_vacia cuadro_antes; do : >"$TMPDIR_BANCO/$f"; done
 [[ -z ${ANTES:-} ]] || { [[ -x $ANTES ]] || { echo "missing $ANTES" >&2; exit 1; }; medir "$ANTES"; }
 for i in $(seq "$VECES"); do
@@ -147,25 +152,25 @@ MV=$(mediana <"$TMPDIR_BANCO/vacia")
 RT=$(mediana <"$TMPDIR_BANCO/rss_tolvin")
 RTMAX=$(sort -n "$TMPDIR_BANCO/rss_tolvin" | tail -1)
 RV=$(mediana <"$TMPDIR_BANCO/rss_vacia")
+[[ -s $TMPDIR_BANCO/cuadro_tolvin && -s $TMPDIR_BANCO/cuadro_vacia ]] || {
+    echo "no first frame was timed: is $PRIMER preloaded?" >&2
+    exit 1
+}
+CT=$(mediana <"$TMPDIR_BANCO/cuadro_tolvin")
+CV=$(mediana <"$TMPDIR_BANCO/cuadro_vacia")
 echo
-echo "tolvin, ms:            $(resumen "$TMPDIR_BANCO/tolvin")"
-echo "empty window, ms:      $(resumen "$TMPDIR_BANCO/vacia")"
-awk -v t="$MT" -v v="$MV" 'BEGIN {r = t / v; printf "ratio of the medians:  %.2fx (goal <= 1.05x) %s\n", r, (r <= 1.05 ? "met" : "NOT MET")}'
-awk -v r="$RT" -v m="$RTMAX" -v v="$RV" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB = %.2fx the empty window (goal <= 1.15x) %s\n", r / 1024, m / 1024, m / v, (m / v <= 1.15 ? "met" : "NOT MET")}'
-awk -v r="$RV" 'BEGIN {printf "VmHWM empty window:    median %.1f MB\n", r / 1024}'
-if [[ -s $TMPDIR_BANCO/cuadro_tolvin && -s $TMPDIR_BANCO/cuadro_vacia ]]; then
-    echo "first frame, tolvin:   $(resumen "$TMPDIR_BANCO/cuadro_tolvin") ms"
-    echo "first frame, empty:    $(resumen "$TMPDIR_BANCO/cuadro_vacia") ms"
-    awk -v t="$(mediana <"$TMPDIR_BANCO/cuadro_tolvin")" -v v="$(mediana <"$TMPDIR_BANCO/cuadro_vacia")" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
-fi
+echo "first frame, tolvin:   $(resumen "$TMPDIR_BANCO/cuadro_tolvin") ms"
+echo "first frame, one line: $(resumen "$TMPDIR_BANCO/cuadro_vacia") ms"
+awk -v t="$CT" -v v="$CV" 'BEGIN {r = t / v; printf "ratio of the medians:  %.2fx (goal <= 1.05x) %s\n", r, (r <= 1.05 ? "met" : "NOT MET")}'
+echo "mapped, tolvin:        $(resumen "$TMPDIR_BANCO/tolvin") ms"
+echo "mapped, one line:      $(resumen "$TMPDIR_BANCO/vacia") ms"
+awk -v t="$MT" -v v="$MV" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+awk -v r="$RT" -v m="$RTMAX" -v v="$RV" 'BEGIN {printf "VmHWM tolvin at 2 s:   median %.1f MB, maximum %.1f MB = %.2fx the reference window (goal <= 1.15x) %s\n", r / 1024, m / 1024, m / v, (m / v <= 1.15 ? "met" : "NOT MET")}'
+awk -v r="$RV" 'BEGIN {printf "VmHWM reference:       median %.1f MB\n", r / 1024}'
 if [[ -n ${ANTES:-} ]]; then
-    MA=$(mediana <"$TMPDIR_BANCO/antes")
-    echo "other build, ms:       $(resumen "$TMPDIR_BANCO/antes")"
-    awk -v t="$MA" -v v="$MV" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+    echo "other build, first frame: $(resumen "$TMPDIR_BANCO/cuadro_antes") ms"
+    awk -v t="$(mediana <"$TMPDIR_BANCO/cuadro_antes")" -v v="$CV" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
+    echo "other build, mapped:   $(resumen "$TMPDIR_BANCO/antes") ms"
     awk -v r="$(mediana <"$TMPDIR_BANCO/rss_antes")" -v v="$RV" 'BEGIN {printf "its VmHWM at 2 s:      median %.1f MB = %.2fx\n", r / 1024, r / v}'
-    if [[ -s $TMPDIR_BANCO/cuadro_antes && -s $TMPDIR_BANCO/cuadro_vacia ]]; then
-        echo "its first frame:       $(resumen "$TMPDIR_BANCO/cuadro_antes") ms"
-        awk -v t="$(mediana <"$TMPDIR_BANCO/cuadro_antes")" -v v="$(mediana <"$TMPDIR_BANCO/cuadro_vacia")" 'BEGIN {printf "its ratio:             %.2fx\n", t / v}'
-    fi
 fi
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -29,22 +29,14 @@ VACIA=$BUILD/bench/ventana_vacia
 for p in "$TOLVIN" "$VACIA" ${ANTES:+"$ANTES"}; do
     [[ -x $p ]] || { echo "missing $p" >&2; exit 1; }
 done
-for h in Xvfb xdotool xwininfo; do
-    command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
-done
 
 source "$RAIZ/bench/xvfb.sh"
-PID_ACTUAL=
-limpiar() {
-    if [[ -n $PID_ACTUAL ]]; then kill "$PID_ACTUAL" 2>/dev/null || true; fi
-    limpiar_xvfb
-}
-trap limpiar EXIT
+trap limpiar_actual EXIT
+requerir Xvfb xdotool xwininfo
 arrancar_xvfb
 carga_media start
 
 despertares() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
-ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
 
 # medir LABEL PID SECONDS
 medir() {
@@ -65,11 +57,7 @@ juego() { # LABEL BINARY
     xdotool mousemove 1000 740
     sleep 2
     medir "$1, stopped" "$PID_ACTUAL" 5
-    # Play, then the first card of the default 16-card deal: the clock starts.
-    xdotool mousemove 16 16 click 1
-    sleep 0.5
-    xdotool mousemove 128 126 click 1
-    xdotool mousemove 1000 740
+    arrancar_reloj
     sleep 1
     medir "$1, clock running" "$PID_ACTUAL" 10
     xdotool windowunmap "$ventana"

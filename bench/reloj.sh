@@ -25,9 +25,6 @@ MUESTRA=10
 for p in "$TOLVIN" "$DERIVA" "$VACIA"; do
     [[ -x $p ]] || { echo "missing $p: build it first (cmake --build $BUILD)" >&2; exit 1; }
 done
-for h in Xvfb xdotool xwininfo import md5sum; do
-    command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
-done
 
 source "$RAIZ/bench/xvfb.sh"
 JUEGO_PID=
@@ -38,6 +35,7 @@ limpiar() {
     rm -rf "$TMPDIR_BANCO"
 }
 trap limpiar EXIT
+requerir Xvfb xdotool xwininfo import md5sum
 
 arrancar_xvfb
 
@@ -45,10 +43,6 @@ HZ=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks (fields 14 and 15 of stat; the
 # command name in field 2 may hold spaces, so it is cut off first).
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
-# Time on the processor of all its threads, in nanoseconds: finer than ticks.
-ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
-# A fingerprint of the top strip of the screen, where the clock is drawn.
-franja() { import -window root -crop 1024x30+0+0 rgb:- 2>/dev/null | md5sum | cut -c1-12; }
 
 echo "== (a) CPU with only the clock running, Xvfb $DISPLAY 1024x768x24"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -56,14 +50,7 @@ XDG_RUNTIME_DIR=$(mktemp -d "$TMPDIR_BANCO/xdg.XXXX") "$TOLVIN" >"$TMPDIR_BANCO/
 JUEGO_PID=$!
 xdotool search --sync --onlyvisible --name '^Tolvin$' >/dev/null
 sleep 1
-# Play, then the first card of the default 16-card deal (its picture spans
-# about x 11..246, y 38..214 at 1024x768): that click starts the clock.
-xdotool mousemove 16 16 click 1
-sleep 0.5
-xdotool mousemove 128 126 click 1
-sleep 0.3
-# The pointer stays out of the way so that no hover or tooltip adds work.
-xdotool mousemove 1000 740
+arrancar_reloj
 sleep 1.5
 antes=$(franja); sleep 0.3; despues=$(franja)
 if [[ $antes == "$despues" ]]; then

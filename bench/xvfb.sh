@@ -33,6 +33,41 @@ carga_media() { # start|end
     echo "load average at the $1: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+# Stops the bench unless every program named is on the PATH.
+requerir() {
+    local h
+    for h in "$@"; do
+        command -v "$h" >/dev/null || { echo "missing $h" >&2; exit 1; }
+    done
+}
+
+# Time on the processor of all the threads of a process, in nanoseconds.
+ns_cpu() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%d\n", s}'; }
+
+# A fingerprint of the top strip of the screen, where the game's clock and
+# the bare clock windows' are drawn (needs import and md5sum).
+franja() { import -window root -crop 1024x30+0+0 rgb:- 2>/dev/null | md5sum | cut -c1-12; }
+
+# Starts the clock of a game whose window is up: Play, then the first card
+# of the default 16-card deal (its picture spans about x 11..246, y 38..214
+# at 1024x768); then the pointer goes out of the way, so that no hover or
+# tooltip adds work.
+arrancar_reloj() {
+    xdotool mousemove 16 16 click 1
+    sleep 0.5
+    xdotool mousemove 128 126 click 1
+    sleep 0.3
+    xdotool mousemove 1000 740
+}
+
+# The clean-up of a bench that runs one program at a time and keeps its PID
+# in PID_ACTUAL.
+PID_ACTUAL=
+limpiar_actual() {
+    if [[ -n $PID_ACTUAL ]]; then kill "$PID_ACTUAL" 2>/dev/null || true; fi
+    limpiar_xvfb
+}
+
 # The clean-up of a bench that starts nothing but the server.
 limpiar_xvfb() {
     if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi

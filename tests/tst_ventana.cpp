@@ -3,6 +3,7 @@
 #include "apoyo/formulario.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -338,6 +339,54 @@ private Q_SLOTS:
         salida = QCoreApplication::exec();
         QCOMPARE(salida, 0);
         QVERIFY(!f.isVisible());
+    }
+
+    // The clock is drawn as plain text is, at every pixel density: the
+    // label's own pixels against drawText's of its caption in its box.
+    void elRelojSeDibujaComoTexto_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qreal>("escala");
+        QTest::addColumn<int>("alineacion");
+        const int izq = Qt::AlignLeft;
+        const int centro = Qt::AlignHCenter;
+        QTest::newRow("reset") << "00h 00m 00s 00" << 1.0 << izq;
+        QTest::newRow("running") << "00h 01m 05s 42" << 1.0 << izq;
+        QTest::newRow("every digit") << "12h 34m 56s 78" << 1.0 << izq;
+        QTest::newRow("twice the pixels") << "01h 10m 11s 19" << 2.0 << izq;
+        QTest::newRow("a quarter more, centred") << "00h 00m 01s 77" << 1.25 << centro;
+        QTest::newRow("half more, centred") << "99h 59m 59s 99" << 1.5 << centro;
+        QTest::newRow("twice, centred") << "00h 00m 01s 77" << 2.0 << centro;
+        QTest::newRow("a hundred hours") << "100h 00m 00s 00" << 1.0 << izq;
+    }
+
+    void elRelojSeDibujaComoTexto()
+    {
+        QFETCH(QString, texto);
+        QFETCH(qreal, escala);
+        QFETCH(int, alineacion);
+        FormFotos fotos = FormFotos::Integrado();
+        FormPrincipal f(fotos);
+        Etiqueta* lb = f.LBTempo;
+        lb->setAlignment(static_cast<Qt::Alignment>(alineacion));
+        lb->setCaption(texto);
+        const auto lienzo = [&] {
+            QImage im(lb->size() * escala, QImage::Format_RGB32);
+            im.setDevicePixelRatio(escala);
+            im.fill(Qt::red);
+            return im;
+        };
+        QImage dibujado = lienzo();
+        lb->render(&dibujado, QPoint(), QRegion(), QWidget::RenderFlags());
+        QImage esperado = lienzo();
+        {
+            QPainter p(&esperado);
+            p.fillRect(lb->rect(), Qt::black);
+            p.setFont(lb->font());
+            p.setPen(ColorDesdeBGR(AzulClaro, lb->palette()));
+            p.drawText(lb->rect(), alineacion | Qt::AlignTop | Qt::TextSingleLine, texto);
+        }
+        QCOMPARE(dibujado, esperado);
     }
 };
 

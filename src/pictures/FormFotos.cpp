@@ -5,7 +5,6 @@
 #include "platform/datos.h"
 
 #include <QFile>
-#include <QList>
 
 Foto Foto::DeRecurso(const QString& ruta, const QString& tag)
 {

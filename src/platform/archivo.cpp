@@ -2,11 +2,12 @@
 // they held.
 #include "platform/archivo.h"
 
+#include "platform/descriptor.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -85,12 +86,10 @@ Destino ExaminarDestino(const std::string& ruta)
 
 bool SincronizarCarpeta(const std::string& carpeta)
 {
-    const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const Descriptor fd(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
         return false;
-    const bool bien = ::fsync(fd) == 0 || errno == EINVAL;
-    ::close(fd);
-    return bien;
+    return ::fsync(fd.get()) == 0 || errno == EINVAL;
 }
 
 std::optional<std::string> LeerTodo(int fd, off_t tamano, off_t maximo)
@@ -173,31 +172,27 @@ bool EscribirTodo(int fd, const std::string& bytes)
 std::string PrepararTemporal(const std::string& destino, const std::string& bytes, int modo, std::string& motivo)
 {
     std::string temporal;
-    const int fd = CrearTemporal(destino, 0666, temporal);
-    if (fd < 0) {
+    Descriptor fd(CrearTemporal(destino, 0666, temporal));
+    if (!fd) {
         motivo = "no se pudo crear el archivo: " + Sistema(errno);
         return {};
     }
     const auto fallar = [&](const char* que) {
         const int numero = errno;
-        ::close(fd);
         ::unlink(temporal.c_str());
         motivo = std::string(que) + ": " + Sistema(numero);
         return std::string();
     };
-    if (modo >= 0 && ::fchmod(fd, static_cast<mode_t>(modo)) != 0)
+    if (modo >= 0 && ::fchmod(fd.get(), static_cast<mode_t>(modo)) != 0)
         return fallar("no se pudo dar permisos al archivo");
-    if (!EscribirTodo(fd, bytes))
+    if (!EscribirTodo(fd.get(), bytes))
         return fallar("no se pudo escribir");
     // Without the flush a power cut after the rename can leave an empty file.
-    if (::fdatasync(fd) != 0)
+    if (::fdatasync(fd.get()) != 0)
         return fallar("no se pudo escribir en el disco");
-    if (::close(fd) != 0) {
-        const int numero = errno;
-        ::unlink(temporal.c_str());
-        motivo = "no se pudo escribir: " + Sistema(numero);
-        return {};
-    }
+    // Some file systems report a failed write only at close.
+    if (!fd.Cerrar())
+        return fallar("no se pudo escribir");
     return temporal;
 }
 

@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QIconEngine>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -371,7 +370,7 @@ void Etiqueta::paintEvent(QPaintEvent*)
         p.fillRect(rect(), ColorDesdeBGR(*backColor, palette()));
     p.setPen(ColorDesdeBGR(foreColor, palette()));
     const QString texto = Elidir ? fontMetrics().elidedText(caption, Qt::ElideRight, width()) : caption;
-    rotulo.Dibujar(p, rect(), alineacion, texto);
+    p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), texto);
 }
 
 void Etiqueta::mousePressEvent(QMouseEvent*)

@@ -2,8 +2,6 @@
 // and filled shapes, each reporting its mouse events like the game expects.
 #pragma once
 
-#include "platform/cifras.h"
-
 #include <QAccessible>
 #include <QColor>
 #include <QCursor>
@@ -11,7 +9,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -234,7 +231,6 @@ protected:
 
 private:
     QString caption;
-    RotuloDeCifras rotulo;
     uint32_t foreColor = AzulClaro;
     std::optional<uint32_t> backColor;
     Qt::Alignment alineacion = Qt::AlignLeft;

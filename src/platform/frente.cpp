@@ -2,7 +2,6 @@
 #include "platform/frente.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>

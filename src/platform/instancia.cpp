@@ -128,29 +128,27 @@ Respuesta Llamar(const std::string& ruta, const QByteArray& token, int esperaMs)
     sockaddr_un a;
     if (!Direccion(ruta, a))
         return Respuesta::Nadie;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    const Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd)
         return Respuesta::Nadie;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
         // A full queue: the game there takes no knocks at all.
-        const Respuesta r = errno == EAGAIN ? Respuesta::Muda : Respuesta::Nadie;
-        ::close(fd);
-        return r;
+        return errno == EAGAIN ? Respuesta::Muda : Respuesta::Nadie;
     }
     const QByteArray pedido = llamada::Pedido(token);
     qsizetype enviado = 0;
     QByteArray recibido;
     Respuesta r = Respuesta::Muda;
-    while (enviado < pedido.size() && Esperar(fd, POLLOUT, reloj, esperaMs)) {
-        const ssize_t n = ::send(fd, pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
+    while (enviado < pedido.size() && Esperar(fd.get(), POLLOUT, reloj, esperaMs)) {
+        const ssize_t n = ::send(fd.get(), pedido.constData() + enviado, size_t(pedido.size() - enviado), MSG_NOSIGNAL);
         if (n > 0)
             enviado += n;
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             break;
     }
-    while (enviado == pedido.size() && !recibido.contains('\n') && Esperar(fd, POLLIN, reloj, esperaMs)) {
+    while (enviado == pedido.size() && !recibido.contains('\n') && Esperar(fd.get(), POLLIN, reloj, esperaMs)) {
         char bloque[64];
-        const ssize_t n = ::recv(fd, bloque, sizeof(bloque), 0);
+        const ssize_t n = ::recv(fd.get(), bloque, sizeof(bloque), 0);
         if (n > 0)
             recibido.append(bloque, n);
         else if (n == 0 || (errno != EAGAIN && errno != EINTR))
@@ -158,7 +156,6 @@ Respuesta Llamar(const std::string& ruta, const QByteArray& token, int esperaMs)
     }
     if (recibido == llamada::Respuesta)
         r = Respuesta::Respondio;
-    ::close(fd);
     return r;
 }
 
@@ -235,13 +232,10 @@ InstanciaUnica::~InstanciaUnica()
     // The notifiers go before the descriptors they watch.
     raiz.reset();
     // The socket goes while the lock still keeps other starts from taking
-    // its place; the lock file stays, and closing it is what frees the lock.
-    if (enchufe >= 0) {
+    // its place (the members close the socket before the lock); the lock
+    // file stays, and closing it is what frees the lock.
+    if (enchufe)
         ::unlink(RutaEnchufe().c_str());
-        ::close(enchufe);
-    }
-    if (cerrojo >= 0)
-        ::close(cerrojo);
 }
 
 std::string InstanciaUnica::RutaCerrojo() const
@@ -267,7 +261,8 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar(const QByteArray& token)
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
-        const int dir = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const Descriptor carpetaAbierta(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const int dir = carpetaAbierta.get();
         if (dir < 0) {
             motivo = QStringLiteral("%1: %2").arg(Texto(carpeta), Error());
             return Arranque::SinCerrojo;
@@ -279,52 +274,43 @@ InstanciaUnica::Arranque InstanciaUnica::Arrancar(const QByteArray& token)
         if (::flock(dir, LOCK_EX | LOCK_NB) == 0) {
             struct stat st {};
             if (::fstatat(dir, nombreCerrojo.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-                const int fd = ::openat(dir, nombreCerrojo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0) {
-                    ocupado = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-                    ::close(fd);
-                }
+                const Descriptor fd(::openat(dir, nombreCerrojo.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+                if (fd)
+                    ocupado = ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
             }
             // A game whose lock someone deleted still holds the old file and
             // still answers.
-            if (!ocupado && Llamar(RutaEnchufe(), token, 500) == Respuesta::Respondio) {
-                ::close(dir);
+            if (!ocupado && Llamar(RutaEnchufe(), token, 500) == Respuesta::Respondio)
                 return Arranque::YaAbierta;
-            }
             if (!ocupado) {
                 // Nobody holds what is there: a crashed game's lock, or
                 // anything else under its name.
                 if (!Quitar(dir, nombreCerrojo)) {
                     motivo = QStringLiteral("no se puede quitar %1 (%2)").arg(Texto(RutaCerrojo()), Error());
-                    ::close(dir);
                     return Arranque::SinCerrojo;
                 }
-                const int fd = ::openat(dir, nombreCerrojo.c_str(),
-                                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                Descriptor fd(::openat(dir, nombreCerrojo.c_str(),
+                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                if (!fd || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
                     motivo = QStringLiteral("no se puede crear %1 (%2)").arg(Texto(RutaCerrojo()), Error());
-                    if (fd >= 0) {
-                        ::close(fd);
+                    if (fd) {
+                        fd.Cerrar();
                         ::unlinkat(dir, nombreCerrojo.c_str(), 0);
                     }
-                    ::close(dir);
                     return Arranque::SinCerrojo;
                 }
                 // For whoever reads it; the hold is what counts.
                 const QByteArray quien = QByteArray::number(::getpid()) + '\n' +
                                          QSysInfo::machineHostName().toUtf8() + '\n';
-                [[maybe_unused]] const auto escrito = ::write(fd, quien.constData(), size_t(quien.size()));
-                cerrojo = fd;
+                [[maybe_unused]] const auto escrito = ::write(fd.get(), quien.constData(), size_t(quien.size()));
+                cerrojo = std::move(fd);
                 Escuchar(dir);
-                ::close(dir);
                 return Arranque::Primera;
             }
         } else if (errno != EWOULDBLOCK) {
             motivo = QStringLiteral("%1: %2").arg(Texto(carpeta), Error());
-            ::close(dir);
             return Arranque::SinCerrojo;
         }
-        ::close(dir);
 
         // A live game holds the lock, or another start is taking its turn:
         // knock, and give a game that is just starting a moment to listen.
@@ -360,29 +346,28 @@ void InstanciaUnica::Escuchar(int dir)
     Quitar(dir, nombreEnchufe);
     // Non-blocking: a start that gave up between the event loop's look and
     // the accept leaves nothing to wait for.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 || ::listen(fd, 64) != 0) {
+    Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 ||
+        ::listen(fd.get(), 64) != 0) {
         motivo = QStringLiteral("no se puede escuchar en %1 (%2)").arg(Texto(ruta), Error());
-        if (fd >= 0)
-            ::close(fd);
         return;
     }
     // The folder is closed to others already, which is what guards the
     // socket; this only says so on the socket too.
     [[maybe_unused]] const int cerrado = ::fchmodat(dir, nombreEnchufe.c_str(), 0600, 0);
-    enchufe = fd;
+    enchufe = std::move(fd);
 }
 
 void InstanciaUnica::AlLlamar(std::function<void(const QByteArray& token)> llamada)
 {
-    if (enchufe < 0)
+    if (!enchufe)
         return;
     alLlamar = std::move(llamada);
     if (avisoEnchufe)
         return;
     // Knocks that came while the window was being built wait in the
     // socket's queue; the notifier reports them once the event loop runs.
-    avisoEnchufe = new QSocketNotifier(qintptr(enchufe), QSocketNotifier::Read, raiz.get());
+    avisoEnchufe = new QSocketNotifier(qintptr(enchufe.get()), QSocketNotifier::Read, raiz.get());
     QObject::connect(avisoEnchufe, &QSocketNotifier::activated, avisoEnchufe, [this] { Aceptar(); });
 }
 
@@ -391,7 +376,8 @@ void InstanciaUnica::Aceptar()
     // A round takes what the queue holds now, up to a bound, and leaves the
     // rest for the next turn of the event loop.
     for (int vuelta = 0; vuelta < 64; ++vuelta) {
-        const int fd = ::accept4(enchufe, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        Descriptor conexion(::accept4(enchufe.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        const int fd = conexion.get();
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -403,10 +389,8 @@ void InstanciaUnica::Aceptar()
         ucred quien {};
         socklen_t largo = sizeof(quien);
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &quien, &largo) != 0 ||
-            (quien.uid != ::geteuid() && quien.uid != 0)) {
-            ::close(fd);
+            (quien.uid != ::geteuid() && quien.uid != 0))
             continue;
-        }
         // Connections that say nothing must not keep a real start waiting,
         // nor hold the game's descriptors: with too many open, the oldest,
         // nearest its end anyway, makes room.
@@ -417,6 +401,7 @@ void InstanciaUnica::Aceptar()
             Cerrar(vieja->first);
         }
         Conexion& c = conexiones[fd];
+        c.fd = std::move(conexion);
         c.orden = ++llegadas;
         c.aviso = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, raiz.get());
         QObject::connect(c.aviso, &QSocketNotifier::activated, c.aviso, [this, fd] { Leer(fd); });
@@ -484,5 +469,4 @@ void InstanciaUnica::Cerrar(int fd)
     it->second.plazo->stop();
     it->second.plazo->deleteLater();
     conexiones.erase(it);
-    ::close(fd);
 }

@@ -2,6 +2,8 @@
 // knocks at to bring the running game to the front.
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -68,7 +70,7 @@ public:
     void AlLlamar(std::function<void(const QByteArray& token)> llamada);
 
     // Whether this start holds the lock and could open its socket.
-    bool Escuchando() const { return enchufe >= 0; }
+    bool Escuchando() const { return enchufe.valido(); }
 
     std::string RutaCerrojo() const;
     std::string RutaEnchufe() const;
@@ -80,6 +82,7 @@ public:
 
 private:
     struct Conexion {
+        Descriptor fd;
         QByteArray leido;
         quint64 orden = 0;
         QSocketNotifier* aviso = nullptr;
@@ -95,8 +98,9 @@ private:
     int esperaMs;
     std::string carpeta;
     QString motivo;
-    int cerrojo = -1;
-    int enchufe = -1;
+    // In this order: the socket closes before the lock is let go.
+    Descriptor cerrojo;
+    Descriptor enchufe;
     std::function<void(const QByteArray& token)> alLlamar;
     // Owns the notifiers and timers below, so that those let go from
     // within their own signals are still gone when the game ends.

@@ -10,7 +10,8 @@
 
 namespace {
 
-int extremos[2] = {-1, -1};
+// The socket's end the handler writes to, which it can only find here.
+int paraElManejador = -1;
 constexpr int Senales[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void AlRecibir(int senal)
@@ -18,7 +19,7 @@ extern "C" void AlRecibir(int senal)
     const int errnoGuardado = errno;
     const auto byte = static_cast<unsigned char>(senal);
     // write() is async-signal-safe; a full socket only loses a repeat.
-    [[maybe_unused]] const auto escrito = ::write(extremos[0], &byte, 1);
+    [[maybe_unused]] const auto escrito = ::write(paraElManejador, &byte, 1);
     errno = errnoGuardado;
 }
 
@@ -27,14 +28,18 @@ extern "C" void AlRecibir(int senal)
 SenalesDeCierre::SenalesDeCierre(QObject* padre)
     : QObject(padre)
 {
+    int extremos[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, extremos) != 0)
         return;
-    aviso = new QSocketNotifier(extremos[1], QSocketNotifier::Read, this);
+    escritura = Descriptor(extremos[0]);
+    lectura = Descriptor(extremos[1]);
+    paraElManejador = escritura.get();
+    aviso = new QSocketNotifier(lectura.get(), QSocketNotifier::Read, this);
     connect(aviso, &QSocketNotifier::activated, this, [this] {
         unsigned char bytes[256];
         ssize_t leidos = 0;
         int primera = 0;
-        while ((leidos = ::read(extremos[1], bytes, sizeof bytes)) > 0)
+        while ((leidos = ::read(lectura.get(), bytes, sizeof bytes)) > 0)
             if (!primera)
                 primera = bytes[0];
         if (primera && !recibida) {
@@ -62,7 +67,5 @@ SenalesDeCierre::~SenalesDeCierre()
     for (int s : Senales)
         ::sigaction(s, &porDefecto, nullptr);
     delete aviso;
-    ::close(extremos[0]);
-    ::close(extremos[1]);
-    extremos[0] = extremos[1] = -1;
+    paraElManejador = -1;
 }

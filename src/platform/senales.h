@@ -3,6 +3,8 @@
 // Only the first signal is passed on: a burst of them ends the game once.
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include <QObject>
 
 class QSocketNotifier;
@@ -18,6 +20,9 @@ Q_SIGNALS:
     void Recibida(int senal);
 
 private:
+    // The handler writes to one end, the event loop reads the other.
+    Descriptor escritura;
+    Descriptor lectura;
     QSocketNotifier* aviso = nullptr;
     bool recibida = false;
 };
