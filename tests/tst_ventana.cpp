@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Fila {
@@ -104,6 +106,11 @@ private Q_SLOTS:
         FormFotos fotos = FormFotos::Integrado();
         FormPrincipal f(fotos);
         QWidget* w = ControlLlamado(f, nombre);
+        // Its row in the window's description is the one of that name.
+        const auto fila = std::find_if(TablaControles.begin(), TablaControles.end(),
+                                       [&](const FilaControl& r) { return nombre == QString::fromUtf8(r.nombre); });
+        QVERIFY(fila != TablaControles.end());
+        QCOMPARE(f.ControlDe(fila->control), w);
         const RectTwips g = GeometriaDe(w);
         QCOMPARE((QList<float>{g.Left, g.Top, g.Width, g.Height}), geo);
         QCOMPARE(w->geometry(), APixeles(g));

@@ -43,16 +43,22 @@ void Accesible(const FilaControl& fila, ControlAccesible& c, const Etiqueta* rot
         c.Descripcion = TextoConTeclas(fila.descripcion);
 }
 
+template <class T>
+T* Colocado(QWidget* padre, const RectTwips& r)
+{
+    auto* c = new T(padre);
+    c->Move(r.Left, r.Top, r.Width, r.Height);
+    return c;
+}
+
 } // namespace
 
 QWidget* CrearControl(const FilaControl& fila, QWidget* padre, const QCursor& mano)
 {
     QWidget* w = nullptr;
-    const RectTwips& r = fila.lugar;
     switch (fila.clase) {
     case Clase::Imagen: {
-        auto* im = new Imagen(padre);
-        im->Move(r.Left, r.Top, r.Width, r.Height);
+        auto* im = Colocado<Imagen>(padre, fila.lugar);
         if (fila.dibujo)
             im->setPicture(CargarDibujo(QString::fromUtf8(fila.dibujo)));
         im->Stretch = fila.estirar;
@@ -61,8 +67,7 @@ QWidget* CrearControl(const FilaControl& fila, QWidget* padre, const QCursor& ma
         break;
     }
     case Clase::Etiqueta: {
-        auto* lb = new Etiqueta(padre);
-        lb->Move(r.Left, r.Top, r.Width, r.Height);
+        auto* lb = Colocado<Etiqueta>(padre, fila.lugar);
         lb->setCaption(QString::fromUtf8(fila.texto));
         if (fila.puntos > 0)
             lb->setFont(FuenteEtiqueta(fila.puntos));
@@ -72,22 +77,15 @@ QWidget* CrearControl(const FilaControl& fila, QWidget* padre, const QCursor& ma
         w = lb;
         break;
     }
-    case Clase::Marco: {
-        auto* marco = new Marco(padre);
-        marco->Move(r.Left, r.Top, r.Width, r.Height);
-        marco->setAutoFillBackground(true);
-        w = marco;
+    case Clase::Marco:
+        w = Colocado<Marco>(padre, fila.lugar);
+        w->setAutoFillBackground(true);
         break;
-    }
-    case Clase::Forma: {
-        auto* forma = new Forma(padre);
-        forma->Move(r.Left, r.Top, r.Width, r.Height);
-        w = forma;
+    case Clase::Forma:
+        w = Colocado<Forma>(padre, fila.lugar);
         break;
-    }
     case Clase::CajaTexto: {
-        auto* caja = new CajaTexto(padre);
-        caja->Move(r.Left, r.Top, r.Width, r.Height);
+        auto* caja = Colocado<CajaTexto>(padre, fila.lugar);
         caja->setText(QString::fromUtf8(fila.texto));
         caja->setFont(fila.puntos > 0 ? FuenteEtiqueta(fila.puntos) : FuenteEtiqueta());
         if (fila.nombreAccesible)

@@ -37,7 +37,6 @@ enum class Pieza : uint8_t {
     ImCerrar,
     ImMenuPausar,
 };
-inline constexpr size_t NumControles = 17;
 
 // The two arrows, by their index in the window's ImUpDown array.
 enum Flecha : int16_t { FlechaSube = 0, FlechaBaja = 1 };
@@ -106,7 +105,7 @@ inline constexpr float HuecoScore = 100;
 
 } // namespace Disposicion
 
-inline constexpr std::array<FilaControl, NumControles> TablaControles{{
+inline constexpr auto TablaControles = std::to_array<FilaControl>({
     {.control = Pieza::TB, .nombre = "TB", .clase = Clase::CajaTexto, .lugar = {3000, 1200, 495, 285},
      .texto = "100", .nombreAccesible = "Número de cartas", .paradaTab = 7, .muestra = Cuando::ConEditor},
     {.control = Pieza::FrScore, .nombre = "FrScore", .clase = Clase::Marco, .lugar = {1680, 0, 3975, 375},
@@ -167,7 +166,8 @@ inline constexpr std::array<FilaControl, NumControles> TablaControles{{
     {.control = Pieza::ImMenuPausar, .nombre = "ImMenu(1)", .clase = Clase::Imagen, .lugar = {120, 120, 240, 240},
      .dibujo = ":/iconos/pausar.tir", .ayuda = "Pausar Juego", .mano = true, .accion = Accion::Click,
      .paradaTab = 2, .muestra = Cuando::SegunEstado, .estados = EnEstado(Estado::Repartido) | EnEstado(Estado::Jugando)},
-}};
+});
+inline constexpr size_t NumControles = TablaControles.size();
 
 constexpr const FilaControl& FilaDe(Pieza c)
 {

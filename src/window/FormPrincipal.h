@@ -127,6 +127,9 @@ public:
     std::vector<Imagen*> ImFicha;
     std::vector<Forma*> Shficha;
     Imagen* ImCerrar;
+    // Any control by its row, the same widget as its name above; the
+    // editor's is null until it is first made.
+    QWidget* ControlDe(Pieza p) const { return controles[static_cast<size_t>(p)]; }
 
     // The keyboard walk and the messages for screen readers.
     Teclado& Teclas() { return teclado; }
