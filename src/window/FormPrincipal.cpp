@@ -85,23 +85,22 @@ void FormPrincipal::CrearControles()
     for (const FilaControl& fila : TablaControles)
         if (fila.control != Pieza::TB)
             controles[static_cast<size_t>(fila.control)] =
-                CrearControl(fila, fila.enMarcador ? controles[static_cast<size_t>(Pieza::FrScore)] : this, Mano);
-    const auto control = [this](Pieza c) { return controles[static_cast<size_t>(c)]; };
-    FrScore = static_cast<Marco*>(control(Pieza::FrScore));
-    ImUpDown = {static_cast<Imagen*>(control(Pieza::ImUpDownArriba)),
-                static_cast<Imagen*>(control(Pieza::ImUpDownAbajo))};
-    LBNumTit = static_cast<Etiqueta*>(control(Pieza::LBNumTit));
-    LBNum = static_cast<Etiqueta*>(control(Pieza::LBNum));
-    LBTempo = static_cast<Etiqueta*>(control(Pieza::LBTempo));
-    LBVistas = static_cast<Etiqueta*>(control(Pieza::LBVistas));
-    LBVoltear = static_cast<Etiqueta*>(control(Pieza::LBVoltear));
-    ImAcercade = static_cast<Imagen*>(control(Pieza::ImAcercade));
-    LBPausado = static_cast<Etiqueta*>(control(Pieza::LBPausado));
-    ImMenu = {static_cast<Imagen*>(control(Pieza::ImMenuJugar)), static_cast<Imagen*>(control(Pieza::ImMenuPausar)),
-              static_cast<Imagen*>(control(Pieza::ImMenuDetener))};
-    ImFicha = {static_cast<Imagen*>(control(Pieza::ImFicha0))};
-    Shficha = {static_cast<Forma*>(control(Pieza::Shficha0))};
-    ImCerrar = static_cast<Imagen*>(control(Pieza::ImCerrar));
+                CrearControl(fila, fila.enMarcador ? ControlDe(Pieza::FrScore) : this, Mano);
+    FrScore = static_cast<Marco*>(ControlDe(Pieza::FrScore));
+    ImUpDown = {static_cast<Imagen*>(ControlDe(Pieza::ImUpDownArriba)),
+                static_cast<Imagen*>(ControlDe(Pieza::ImUpDownAbajo))};
+    LBNumTit = static_cast<Etiqueta*>(ControlDe(Pieza::LBNumTit));
+    LBNum = static_cast<Etiqueta*>(ControlDe(Pieza::LBNum));
+    LBTempo = static_cast<Etiqueta*>(ControlDe(Pieza::LBTempo));
+    LBVistas = static_cast<Etiqueta*>(ControlDe(Pieza::LBVistas));
+    LBVoltear = static_cast<Etiqueta*>(ControlDe(Pieza::LBVoltear));
+    ImAcercade = static_cast<Imagen*>(ControlDe(Pieza::ImAcercade));
+    LBPausado = static_cast<Etiqueta*>(ControlDe(Pieza::LBPausado));
+    ImMenu = {static_cast<Imagen*>(ControlDe(Pieza::ImMenuJugar)), static_cast<Imagen*>(ControlDe(Pieza::ImMenuPausar)),
+              static_cast<Imagen*>(ControlDe(Pieza::ImMenuDetener))};
+    ImFicha = {static_cast<Imagen*>(ControlDe(Pieza::ImFicha0))};
+    Shficha = {static_cast<Forma*>(ControlDe(Pieza::Shficha0))};
+    ImCerrar = static_cast<Imagen*>(ControlDe(Pieza::ImCerrar));
 
     // A quick double click on an arrow is two steps, as a player counting
     // presses expects.

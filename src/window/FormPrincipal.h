@@ -110,8 +110,6 @@ public:
     // out its text as it is built, which loads the fonts, and the window
     // should not wait for that before it shows.
     CajaTexto* TB();
-    // The editor if it has been made, without making it.
-    CajaTexto* EditorCreado() const { return editor; }
     QTimer* TmrTempo;
     QTimer* TmrVoltear;
     Marco* FrScore;
@@ -131,9 +129,8 @@ public:
     // editor's is null until it is first made.
     QWidget* ControlDe(Pieza p) const { return controles[static_cast<size_t>(p)]; }
 
-    // The keyboard walk and the messages for screen readers.
+    // The keyboard walk.
     Teclado& Teclas() { return teclado; }
-    Anunciador& Anuncios() { return anuncios; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
