@@ -17,7 +17,7 @@
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
 #include "apoyo/formulario.h"
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 
 #include <QCoreApplication>
 #include <QFile>

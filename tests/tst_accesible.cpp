@@ -3,8 +3,8 @@
 #include "apoyo/formulario.h"
 
 #include "records/FormRecords.h"
-#include "window/accesibilidad.h"
-#include "platform/accesible.h"
+#include "window/textos_hablados.h"
+#include "platform/interfaz_accesible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -343,36 +343,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("camino");
         QTest::addColumn<Estado>("estado");
-        QTest::addColumn<QString>("visibles"); // play pause stop "Pausado" arrows about
-        QTest::newRow("stopped") << "" << Estado::Detenido << "100011";
-        QTest::newRow("editor open") << "e" << Estado::Detenido << "000000";
-        QTest::newRow("editor closed") << "eE" << Estado::Detenido << "100011";
-        QTest::newRow("dealt") << "J" << Estado::Repartido << "011000";
-        QTest::newRow("running") << "Jc" << Estado::Jugando << "011000";
-        QTest::newRow("paused") << "JcP" << Estado::Pausado << "101100";
-        QTest::newRow("paused before a card") << "JP" << Estado::Pausado << "101100";
-        QTest::newRow("resumed") << "JPJ" << Estado::Jugando << "011000";
-        QTest::newRow("finished") << "Jr" << Estado::Terminado << "001000";
-        QTest::newRow("stopped after the end") << "JrD" << Estado::Detenido << "100011";
-        // Hidden icons cannot be pressed, whatever sends the press.
-        QTest::newRow("pause after the end") << "JrPJ" << Estado::Terminado << "001000";
-        QTest::newRow("play while running") << "JcJ" << Estado::Jugando << "011000";
-        QTest::newRow("stop while stopped") << "D" << Estado::Detenido << "100011";
-        QTest::newRow("play with the editor open") << "eJ" << Estado::Detenido << "000000";
-        QTest::newRow("editor during a game") << "Je" << Estado::Repartido << "011000";
+        QTest::addColumn<QString>("aceptadas"); // play pause stop
+        QTest::newRow("stopped") << "" << Estado::Detenido << "100";
+        QTest::newRow("editor open") << "e" << Estado::Detenido << "000";
+        QTest::newRow("editor closed") << "eE" << Estado::Detenido << "100";
+        QTest::newRow("dealt") << "J" << Estado::Repartido << "011";
+        QTest::newRow("running") << "Jc" << Estado::Jugando << "011";
+        QTest::newRow("paused") << "JcP" << Estado::Pausado << "101";
+        QTest::newRow("paused before a card") << "JP" << Estado::Pausado << "101";
+        QTest::newRow("resumed") << "JPJ" << Estado::Jugando << "011";
+        QTest::newRow("finished") << "Jr" << Estado::Terminado << "001";
+        QTest::newRow("stopped after the end") << "JrD" << Estado::Detenido << "100";
+        // A press the state does not take changes nothing, whatever sends it.
+        QTest::newRow("pause after the end") << "JrPJ" << Estado::Terminado << "001";
+        QTest::newRow("play while running") << "JcJ" << Estado::Jugando << "011";
+        QTest::newRow("stop while stopped") << "D" << Estado::Detenido << "100";
+        QTest::newRow("play with the editor open") << "eJ" << Estado::Detenido << "000";
+        QTest::newRow("editor during a game") << "Je" << Estado::Repartido << "011";
     }
     void estados()
     {
         QFETCH(QString, camino);
         QFETCH(Estado, estado);
-        QFETCH(QString, visibles);
+        QFETCH(QString, aceptadas);
         Mesa m;
         m.p.ElegirNumero(4);
         for (QChar paso : camino) {
             switch (paso.toLatin1()) {
-            case 'J': m.p.PulsarMenu(0, false); break;
-            case 'P': m.p.PulsarMenu(1, false); break;
-            case 'D': m.p.PulsarMenu(2, false); break;
+            case 'J': m.p.PulsarMenu(MenuJugar, false); break;
+            case 'P': m.p.PulsarMenu(MenuPausar, false); break;
+            case 'D': m.p.PulsarMenu(MenuDetener, false); break;
             case 'c': m.Clic(1); break;
             case 'r': m.Resolver(); break;
             case 'e': m.p.AbrirEditor(); break;
@@ -380,11 +380,12 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(m.p.EstadoActual(), estado);
-        const Visibles v = m.p.VisiblesAhora();
-        QString vistos;
-        for (bool b : {v.jugar, v.pausar, v.detener, v.pausado, v.flechas, v.acercade})
-            vistos += b ? '1' : '0';
-        QCOMPARE(vistos, visibles);
+        QString tomadas;
+        for (int16_t icono : {MenuJugar, MenuPausar, MenuDetener})
+            tomadas += m.p.AceptaMenu(icono) ? '1' : '0';
+        QCOMPARE(tomadas, aceptadas);
+        // Every state takes some press; only the open editor takes none.
+        QCOMPARE(m.p.EditorAbierto(), aceptadas == "000");
         QCOMPARE(m.p.Detenido(), estado == Estado::Detenido);
         QCOMPARE(m.p.Pausado(), estado == Estado::Pausado);
         QCOMPARE(m.p.RelojEnMarcha(), estado == Estado::Jugando);

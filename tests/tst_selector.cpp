@@ -1,6 +1,6 @@
 // The card-count selector's steps, wrap-around and largest count.
-#include "game/selector.h"
-#include "window/selector.h"
+#include "game/pasos_numero.h"
+#include "window/editor_numero.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "about/FormAcercade.h"
 #include "game/reparto.h"
 #include "records/FormRecords.h"
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 struct Fila {
@@ -39,7 +41,7 @@ QString TextoDe(QWidget* w)
     return {};
 }
 
-QWidget* Control(FormPrincipal& f, const QString& nombre)
+QWidget* ControlLlamado(FormPrincipal& f, const QString& nombre)
 {
     const std::map<QString, QWidget*> controles{
         {"TB", f.TB()}, {"FrScore", f.FrScore}, {"ImUpDown(1)", f.ImUpDown[1]}, {"ImUpDown(0)", f.ImUpDown[0]},
@@ -104,7 +106,12 @@ private Q_SLOTS:
         QFETCH(bool, mano);
         FormFotos fotos = FormFotos::Integrado();
         FormPrincipal f(fotos);
-        QWidget* w = Control(f, nombre);
+        QWidget* w = ControlLlamado(f, nombre);
+        // Its row in the window's description is the one of that name.
+        const auto fila = std::find_if(TablaControles.begin(), TablaControles.end(),
+                                       [&](const FilaControl& r) { return nombre == QString::fromUtf8(r.nombre); });
+        QVERIFY(fila != TablaControles.end());
+        QCOMPARE(f.ControlDe(fila->control), w);
         const RectTwips g = GeometriaDe(w);
         QCOMPARE((QList<float>{g.Left, g.Top, g.Width, g.Height}), geo);
         QCOMPARE(w->geometry(), APixeles(g));
@@ -114,6 +121,54 @@ private Q_SLOTS:
         QCOMPARE(TieneMano(w), mano);
         if (!mano)
             QVERIFY(!w->testAttribute(Qt::WA_SetCursor) || w == f.TB());
+    }
+
+    // What shows in each state of the game, and over the open count editor.
+    void loQueMuestraCadaEstado_data()
+    {
+        QTest::addColumn<QString>("camino");
+        QTest::addColumn<QString>("visibles"); // play pause stop "Pausado" arrows about
+        QTest::newRow("stopped") << "" << "100011";
+        QTest::newRow("editor open") << "e" << "000000";
+        QTest::newRow("editor closed") << "eE" << "100011";
+        QTest::newRow("dealt") << "J" << "011000";
+        QTest::newRow("running") << "Jc" << "011000";
+        QTest::newRow("paused") << "JcP" << "101100";
+        QTest::newRow("paused before a card") << "JP" << "101100";
+        QTest::newRow("resumed") << "JPJ" << "011000";
+        QTest::newRow("finished") << "Jr" << "001000";
+        QTest::newRow("stopped after the end") << "JrD" << "100011";
+        QTest::newRow("pause after the end") << "JrPJ" << "001000";
+        QTest::newRow("play while running") << "JcJ" << "011000";
+        QTest::newRow("stop while stopped") << "D" << "100011";
+        QTest::newRow("play with the editor open") << "eJ" << "000000";
+        QTest::newRow("editor during a game") << "Je" << "011000";
+    }
+    void loQueMuestraCadaEstado()
+    {
+        QFETCH(QString, camino);
+        QFETCH(QString, visibles);
+        Mesa m;
+        FormPrincipal& f = *m;
+        f.ElegirNumero(4);
+        for (QChar paso : camino) {
+            switch (paso.toLatin1()) {
+            case 'J': f.ImMenu_MouseDown(MenuJugar, Qt::LeftButton, {}); break;
+            case 'P': f.ImMenu_MouseDown(MenuPausar, Qt::LeftButton, {}); break;
+            case 'D': f.ImMenu_MouseDown(MenuDetener, Qt::LeftButton, {}); break;
+            case 'c': f.ImFicha_Click(1); break;
+            case 'r': m.Resolver(); break;
+            case 'e': case 'E': f.LBNum_DblClick(); break;
+            }
+        }
+        QString vistos;
+        for (QWidget* w : std::initializer_list<QWidget*>{f.ImMenu[MenuJugar], f.ImMenu[MenuPausar],
+                                                          f.ImMenu[MenuDetener], f.LBPausado, f.ImUpDown[0],
+                                                          f.ImAcercade})
+            vistos += w->isVisible() ? '1' : '0';
+        QCOMPARE(vistos, visibles);
+        QCOMPARE(f.ImUpDown[1]->isVisible(), f.ImUpDown[0]->isVisible());
+        QCOMPARE(f.TB()->isVisible(), f.Juego().EditorAbierto());
     }
 
     void estiloDeLasEtiquetas()

@@ -54,14 +54,21 @@ Estado Partida::EstadoActual() const
     return relojEnMarcha ? Estado::Jugando : Estado::Repartido;
 }
 
-Visibles Partida::VisiblesAhora() const
+bool Partida::AceptaMenu(int16_t index) const
 {
-    Visibles v = TablaEstados[static_cast<size_t>(EstadoActual())];
-    // The open editor covers the count and hides every control that could
-    // change the game under it.
-    if (editor)
-        v.jugar = v.pausar = v.detener = v.flechas = v.acercade = false;
-    return v;
+    // Play, Pause, Stop, by state.
+    static constexpr bool porEstado[5][3]{
+        {true, false, false}, // Detenido
+        {false, true, true},  // Repartido
+        {false, true, true},  // Jugando
+        {true, false, true},  // Pausado
+        {false, false, true}, // Terminado
+    };
+    // The open editor covers the count and takes no press that could change
+    // the game under it.
+    if (editor || index < MenuJugar || index > MenuDetener)
+        return false;
+    return porEstado[static_cast<size_t>(EstadoActual())][index];
 }
 
 int64_t Partida::CentesimasJugadas() const
@@ -90,9 +97,8 @@ void Partida::PararReloj()
 
 void Partida::PulsarMenu(int16_t index, bool conModificador)
 {
-    // Only icons the state shows can be pressed; the rest is nothing.
-    const Visibles v = VisiblesAhora();
-    if ((index == 0 && !v.jugar) || (index == 1 && !v.pausar) || (index == 2 && !v.detener))
+    // A press the state does not take is nothing.
+    if (!AceptaMenu(index))
         return;
     // Any press ends manual turn-back and hides "siguiente": a paused board
     // stays as it is. Play chooses the mode anew, and a failed pair still
@@ -103,7 +109,7 @@ void Partida::PulsarMenu(int16_t index, bool conModificador)
     if (habiaSiguiente)
         Avisar(EsperaTerminada{});
     switch (index) {
-    case 0:
+    case MenuJugar:
         Jugar();
         volteoManual = conModificador;
         if (fichaVolver1 != -1 && !volteoArmado) {
@@ -114,10 +120,10 @@ void Partida::PulsarMenu(int16_t index, bool conModificador)
             Avisar(ParejaEnEspera{fichaVolver1, fichaVolver2});
         }
         break;
-    case 1:
+    case MenuPausar:
         Pausar();
         break;
-    case 2:
+    case MenuDetener:
         Detener();
         break;
     }

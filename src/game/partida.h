@@ -3,7 +3,8 @@
 // game follows the events it sends.
 #pragma once
 
-#include <array>
+#include "game/estado.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,22 +20,8 @@ struct Carta {
     Cara cara = Cara::Abajo;
 };
 
-enum class Estado : uint8_t { Detenido, Repartido, Jugando, Pausado, Terminado };
-
-// What the window shows in each state of the game.
-struct Visibles {
-    bool jugar, pausar, detener, pausado, flechas, acercade;
-    bool operator==(const Visibles&) const = default;
-};
-
-inline constexpr std::array<Visibles, 5> TablaEstados{{
-    // jugar  pausar detener pausado flechas acercade
-    {true, false, false, false, true, true},   // Detenido
-    {false, true, true, false, false, false},  // Repartido
-    {false, true, true, false, false, false},  // Jugando
-    {true, false, true, true, false, false},   // Pausado
-    {false, false, true, false, false, false}, // Terminado
-}};
+// The three menu icons, by their index in the window's ImMenu array.
+enum Menu : int16_t { MenuJugar = 0, MenuPausar = 1, MenuDetener = 2 };
 
 // What the model tells its observers, one struct to each kind of news.
 struct Repartidas {
@@ -129,7 +116,9 @@ public:
 
     // State.
     Estado EstadoActual() const;
-    Visibles VisiblesAhora() const;
+    // Whether a press on menu icon index would act now: what the state
+    // allows, and nothing while the count editor is open.
+    bool AceptaMenu(int16_t index) const;
     bool SiguienteVisible() const { return siguiente; }
     bool VolteoArmado() const { return volteoArmado; }
     bool RelojEnMarcha() const { return relojEnMarcha; }

@@ -1,7 +1,7 @@
 // The widget kit: controls placed in twips, pictures, labels, shapes and the focus ring.
 #include "platform/controles.h"
 
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 #include "platform/datos.h"
 #include "platform/tiras.h"
 

@@ -99,7 +99,7 @@ using Marco = EnTwips<QWidget>;
 enum class Accion { Ninguna, Click, DobleClick };
 
 // The part of a picture or label that screen readers see. Window code fills
-// it in; the controls' accessible interfaces (window/accesible.cpp) read it.
+// it in; the controls' accessible interfaces (platform/interfaz_accesible.cpp) read it.
 class ControlAccesible {
 public:
     virtual ~ControlAccesible() = default;

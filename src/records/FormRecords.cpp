@@ -4,7 +4,7 @@
 
 #include "records/ModuloGeneral.h"
 #include "records/escritor.h"
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 
 #include <QApplication>
 #include <QCloseEvent>

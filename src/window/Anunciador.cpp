@@ -1,7 +1,7 @@
 // The short messages a window gives screen readers, gathered one input at a time.
 #include "window/Anunciador.h"
 
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 #include "platform/controles.h"
 
 Anunciador::Anunciador(QWidget& v)

@@ -5,18 +5,17 @@
 #include "about/FormAcercade.h"
 #include "game/reloj.h"
 #include "game/reparto.h"
-#include "game/selector.h"
+#include "game/pasos_numero.h"
 #include "pictures/GruposDeFotos.h"
 #include "pictures/modImagen.h"
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 #include "records/FormRecords.h"
 #include "records/ModuloGeneral.h"
 #include "records/comprobar.h"
 #include "records/escritor.h"
-#include "window/NombresAccesibles.h"
-#include "window/accesibilidad.h"
-#include "window/disposicion.h"
-#include "window/selector.h"
+#include "window/FichasAccesibles.h"
+#include "window/editor_numero.h"
+#include "window/textos_hablados.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,28 +31,6 @@
 #include <utility>
 
 namespace {
-
-Imagen* NuevaImagen(QWidget* padre, RectTwips r, const QString& recurso, const QString& ayuda,
-                    const QCursor& cursor, bool visible)
-{
-    auto* im = new Imagen(padre);
-    im->Move(r.Left, r.Top, r.Width, r.Height);
-    if (!recurso.isEmpty())
-        im->setPicture(CargarDibujo(recurso));
-    im->setToolTip(ayuda);
-    im->setCursor(cursor);
-    im->setVisible(visible);
-    return im;
-}
-
-Etiqueta* NuevaEtiqueta(QWidget* padre, RectTwips r, const QString& texto, bool visible)
-{
-    auto* lb = new Etiqueta(padre);
-    lb->Move(r.Left, r.Top, r.Width, r.Height);
-    lb->setCaption(texto);
-    lb->setVisible(visible);
-    return lb;
-}
 
 QTimer* NuevoTimer(QObject* padre, int intervalo)
 {
@@ -88,7 +65,6 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     CrearControles();
     ApilarControles();
     ConectarEventos();
-    PrepararAccesibilidad(*this);
     teclado.Preparar();
     Form_Load();
 }
@@ -104,89 +80,61 @@ void FormPrincipal::CrearControles()
     TmrTempo->setTimerType(Qt::CoarseTimer);
     TmrVoltear = NuevoTimer(this, 1000);
 
-    FrScore = new Marco(this);
-    FrScore->Move(Disposicion::FrScore.Left, Disposicion::FrScore.Top, Disposicion::FrScore.Width,
-                  Disposicion::FrScore.Height);
-    FrScore->setAutoFillBackground(true);
-    FrScore->hide();
+    // The editor is made when first needed (TB()); the strip is made before
+    // the controls inside it.
+    for (const FilaControl& fila : TablaControles)
+        if (fila.control != Pieza::TB)
+            controles[static_cast<size_t>(fila.control)] =
+                CrearControl(fila, fila.enMarcador ? ControlDe(Pieza::FrScore) : this, Mano);
+    FrScore = static_cast<Marco*>(ControlDe(Pieza::FrScore));
+    ImUpDown = {static_cast<Imagen*>(ControlDe(Pieza::ImUpDownArriba)),
+                static_cast<Imagen*>(ControlDe(Pieza::ImUpDownAbajo))};
+    LBNumTit = static_cast<Etiqueta*>(ControlDe(Pieza::LBNumTit));
+    LBNum = static_cast<Etiqueta*>(ControlDe(Pieza::LBNum));
+    LBTempo = static_cast<Etiqueta*>(ControlDe(Pieza::LBTempo));
+    LBVistas = static_cast<Etiqueta*>(ControlDe(Pieza::LBVistas));
+    LBVoltear = static_cast<Etiqueta*>(ControlDe(Pieza::LBVoltear));
+    ImAcercade = static_cast<Imagen*>(ControlDe(Pieza::ImAcercade));
+    LBPausado = static_cast<Etiqueta*>(ControlDe(Pieza::LBPausado));
+    ImMenu = {static_cast<Imagen*>(ControlDe(Pieza::ImMenuJugar)), static_cast<Imagen*>(ControlDe(Pieza::ImMenuPausar)),
+              static_cast<Imagen*>(ControlDe(Pieza::ImMenuDetener))};
+    ImFicha = {static_cast<Imagen*>(ControlDe(Pieza::ImFicha0))};
+    Shficha = {static_cast<Forma*>(ControlDe(Pieza::Shficha0))};
+    ImCerrar = static_cast<Imagen*>(ControlDe(Pieza::ImCerrar));
 
-    ImUpDown.resize(2);
-    ImUpDown[1] = NuevaImagen(FrScore, Disposicion::ImUpDownAbajo, QStringLiteral(":/iconos/flecha_abajo.tir"), {}, Mano, true);
-    ImUpDown[0] = NuevaImagen(FrScore, Disposicion::ImUpDownArriba, QStringLiteral(":/iconos/flecha_arriba.tir"), {}, Mano, true);
     // A quick double click on an arrow is two steps, as a player counting
     // presses expects.
     for (Imagen* flecha : ImUpDown)
         flecha->CadaPulsacionCuenta = true;
-    LBNumTit = NuevaEtiqueta(FrScore, Disposicion::LBNumTit, QStringLiteral("Nº ="), true);
-    LBNumTit->setAlignment(Qt::AlignHCenter);
-    LBNum = NuevaEtiqueta(FrScore, Disposicion::LBNum, QStringLiteral("16"), true);
-    LBNum->setToolTip(QStringLiteral("Doble Click para editar "));
-    LBNum->setCursor(Mano);
-    LBTempo = NuevaEtiqueta(FrScore, Disposicion::LBTempo, QStringLiteral("00h 00m 00s 00"), true);
-    LBTempo->setToolTip(QStringLiteral("Click para ir al salón de la fama"));
-    LBTempo->setCursor(Mano);
     // A screen reader on the clock hears it every ten seconds at most (the
     // state key says it at once); the name it asks for is the exact time.
     LBTempo->AvisoMinimo = 10000;
     LBTempo->setBackColor(Negro);
-    LBVistas = NuevaEtiqueta(FrScore, Disposicion::LBVistas, QStringLiteral("Vistas = 0"), true);
-
-    LBVoltear = NuevaEtiqueta(this, Disposicion::LBVoltear, QStringLiteral("siguiente"), false);
-    LBVoltear->setToolTip(QStringLiteral("click para voltear las cartas"));
-    LBVoltear->setCursor(Mano);
-    ImAcercade = NuevaImagen(this, Disposicion::ImAcercade, QStringLiteral(":/iconos/acercade.tir"),
-                             QStringLiteral("Acerca de Tolvin"), Mano, true);
-    LBPausado = NuevaEtiqueta(this, Disposicion::LBPausado, QStringLiteral("Pausado"), false);
-    LBPausado->setFont(FuenteEtiqueta(8.25f));
-
-    ImMenu.resize(3);
-    ImMenu[2] = NuevaImagen(this, Disposicion::ImMenuDetener, QStringLiteral(":/iconos/detener.tir"),
-                            QStringLiteral("Detener Juego"), Mano, false);
-    ImMenu[0] = NuevaImagen(this, Disposicion::ImMenuJugar, QStringLiteral(":/iconos/jugar.tir"),
-                            QStringLiteral("Jugar"), Mano, true);
-
-    ImFicha.push_back(NuevaImagen(this, Disposicion::ImFicha0, {}, {}, Mano, false));
-    ImFicha[0]->Stretch = true;
-    Shficha.push_back(new Forma(this));
-    Shficha[0]->Move(Disposicion::Shficha0.Left, Disposicion::Shficha0.Top, Disposicion::Shficha0.Width,
-                     Disposicion::Shficha0.Height);
-    Shficha[0]->hide();
-
-    ImCerrar = NuevaImagen(this, Disposicion::ImCerrar, QStringLiteral(":/iconos/cerrar.tir"),
-                           QStringLiteral("Cerrar"), Mano, true);
-    ImCerrar->Stretch = true;
-    ImMenu[1] = NuevaImagen(this, Disposicion::ImMenuPausar, QStringLiteral(":/iconos/pausar.tir"),
-                            QStringLiteral("Pausar Juego"), Mano, false);
 }
 
 void FormPrincipal::ApilarControles()
 {
     // Raised from the bottom of the stack up. The text box and the score
     // strip are windows of their own in the original toolkit and so always
-    // lie above the pictures and labels drawn on the form.
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ImMenu[1], ImCerrar, Shficha[0], ImFicha[0], ImMenu[0], ImMenu[2], LBPausado,
-             ImAcercade, LBVoltear, LBVistas, LBTempo, LBNum, LBNumTit, ImUpDown[0], ImUpDown[1],
-             FrScore})
-        w->raise();
+    // lie above the pictures and labels drawn on the form: their rows come
+    // first.
+    for (auto fila = TablaControles.rbegin(); fila != TablaControles.rend(); ++fila)
+        if (QWidget* w = controles[static_cast<size_t>(fila->control)])
+            w->raise();
 }
 
 CajaTexto* FormPrincipal::TB()
 {
     if (editor)
         return editor;
-    editor = new CajaTexto(this);
-    editor->Move(Disposicion::TB.Left, Disposicion::TB.Top, Disposicion::TB.Width, Disposicion::TB.Height);
+    editor = static_cast<CajaTexto*>(CrearControl(FilaDe(Pieza::TB), this, Mano));
+    controles[static_cast<size_t>(Pieza::TB)] = editor;
     editor->setMaxLength(3);
-    editor->setText(QStringLiteral("100"));
-    editor->setFont(FuenteEtiqueta());
     editor->setFrame(false);
-    editor->setAccessibleName(QStringLiteral("Número de cartas"));
     QPalette p = editor->palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
     editor->setPalette(p);
-    editor->hide();
     editor->raise();
     editor->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     return editor;
@@ -194,7 +142,7 @@ CajaTexto* FormPrincipal::TB()
 
 void FormPrincipal::ConectarEventos()
 {
-    for (int16_t i = 0; i < 3; ++i)
+    for (int16_t i : {MenuJugar, MenuPausar, MenuDetener})
         connect(ImMenu[i], &Imagen::MouseDown, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers m) { ImMenu_MouseDown(i, b, m); });
     connect(ImCerrar, &Imagen::Click, this, &FormPrincipal::ImCerrar_Click);
@@ -203,7 +151,7 @@ void FormPrincipal::ConectarEventos()
     connect(TmrVoltear, &QTimer::timeout, this, &FormPrincipal::TmrVoltear_Timer);
     connect(TmrTempo, &QTimer::timeout, this, &FormPrincipal::TmrTempo_Timer);
     connect(tmrFlechas, &QTimer::timeout, this, &FormPrincipal::tmrFlechas_Timer);
-    for (int16_t i = 0; i < 2; ++i) {
+    for (int16_t i : {FlechaSube, FlechaBaja}) {
         connect(ImUpDown[i], &Imagen::Click, this, [this, i] { ImUpDown_Click(i); });
         connect(ImUpDown[i], &Imagen::MouseDown, this,
                 [this, i](Qt::MouseButton b, Qt::KeyboardModifiers) { ImUpDown_MouseDown(i, b); });
@@ -219,10 +167,7 @@ void FormPrincipal::Form_Resize()
     ImCerrar->setLeft(ancho - ImCerrar->Width() - Disposicion::MargenCerrar);
     ImAcercade->setLeft(ImCerrar->Left() - ImAcercade->Width() - Disposicion::HuecoAcercade);
     FrScore->setLeft(ImAcercade->Left() - FrScore->Width() - Disposicion::HuecoScore);
-    // While the window maps without its controls, the strip comes back with
-    // them.
-    if (!mapeando)
-        FrScore->show();
+    FrScore->show();
 }
 
 void FormPrincipal::MostrarMaximizada()
@@ -231,27 +176,9 @@ void FormPrincipal::MostrarMaximizada()
     // window is also given the whole screen itself.
     if (QScreen* pantalla = screen())
         setGeometry(pantalla->availableGeometry());
-    // Qt tells the accessibility bus of every control it shows, and the first
-    // time it does it connects the program to the session bus, which can
-    // take longer than building the whole window. The window maps with its
-    // controls held back and shows them at once after, before anything is
-    // drawn, so the first frame the player sees is the same.
-    const QPointer<QWidget> foco = focusWidget();
-    std::vector<QWidget*> controles;
-    if (!isVisible())
-        for (QObject* hijo : children())
-            if (auto* control = qobject_cast<QWidget*>(hijo); control && !control->isWindow() && !control->isHidden())
-                controles.push_back(control);
-    for (QWidget* control : controles)
-        control->hide();
-    mapeando = true;
     showMaximized();
-    mapeando = false;
-    for (QWidget* control : controles)
-        control->show();
-    FrScore->show();
     activateWindow();
-    (foco ? foco.data() : focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
+    (focusWidget() ? focusWidget() : this)->setFocus(Qt::ActiveWindowFocusReason);
     // Decoding the icon's four sizes takes longer than building every
     // control; the window shows first and gets its icon a moment later.
     QTimer::singleShot(0, this, [this] {
@@ -323,7 +250,7 @@ void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::Keyboar
     const Anunciador::Turno turno(anuncios);
     juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
     // The mode is chosen after the deal or the resume it comes with.
-    if (index == 0 && juego.VolteoManual())
+    if (index == MenuJugar && juego.VolteoManual())
         Anunciar(QStringLiteral("Vuelta manual"));
 }
 
@@ -413,15 +340,12 @@ bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
 
 void FormPrincipal::Sincronizar()
 {
-    const Visibles v = juego.VisiblesAhora();
-    ImMenu[0]->setVisible(v.jugar);
-    ImMenu[1]->setVisible(v.pausar);
-    ImMenu[2]->setVisible(v.detener);
-    LBPausado->setVisible(v.pausado);
-    ImUpDown[0]->setVisible(v.flechas);
-    ImUpDown[1]->setVisible(v.flechas);
-    ImAcercade->setVisible(v.acercade);
-    LBVoltear->setVisible(juego.SiguienteVisible());
+    // The rows say what shows in each state; the editor shows and hides
+    // with its own toggle, and the strip with the first layout.
+    for (const FilaControl& fila : TablaControles)
+        if (fila.muestra == Cuando::SegunEstado || fila.muestra == Cuando::ConSiguiente)
+            controles[static_cast<size_t>(fila.control)]->setVisible(
+                Mostrado(fila, juego.EstadoActual(), juego.EditorAbierto(), juego.SiguienteVisible()));
     // Timers only follow the model; one already running keeps its phase.
     SeguirReloj();
     if (juego.VolteoArmado() != TmrVoltear->isActive()) {
@@ -468,7 +392,7 @@ void FormPrincipal::Mostrar(const Evento& e)
                        LBNum->setCaption(QString::number(n.cartas));
                        // An arrow pressed from the keyboard keeps the focus: the new count
                        // is said, as a sighted player sees it change beside the arrow.
-                       if (focusWidget() == ImUpDown[0] || focusWidget() == ImUpDown[1])
+                       if (focusWidget() == ImUpDown[FlechaSube] || focusWidget() == ImUpDown[FlechaBaja])
                            Anunciar(QStringLiteral("Número de cartas: %1").arg(n.cartas));
                    },
                    [this](const ParejaEnEspera&) {
@@ -523,8 +447,8 @@ void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& avi
     salon.Mostrar();
     ControlAccesible::NombresCallados = callados;
     // Back from the hall of fame, the game's one control left.
-    if (ImMenu[2]->isVisible())
-        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+    if (ImMenu[MenuDetener]->isVisible())
+        ImMenu[MenuDetener]->setFocus(Qt::OtherFocusReason);
     ConfirmarNumeroDelSalon();
 }
 
@@ -571,7 +495,7 @@ void FormPrincipal::Repartir(int16_t n)
         ficha->Move(marco->Left() + BordeFicha, marco->Top() + BordeFicha, ficha0->Width(), ficha0->Height());
         connect(ficha, &Imagen::Click, this, [this, k] { ImFicha_Click(k); });
         ficha->setFocusPolicy(Qt::TabFocus);
-        PrepararFichaAccesible(*this, k);
+        PrepararFichaAccesible(vista, teclado, k);
         marco->show();
         ficha->show();
     }
@@ -581,7 +505,7 @@ void FormPrincipal::QuitarFichas()
 {
     // A focused card would hand the focus on card by card as each goes.
     if (teclado.FichaEnFoco() != 0)
-        ImMenu[2]->setFocus(Qt::OtherFocusReason);
+        ImMenu[MenuDetener]->setFocus(Qt::OtherFocusReason);
     teclado.OlvidarMesa();
     for (auto i = NumFichas(); i >= 1; --i) {
         delete Shficha[i];
@@ -607,14 +531,14 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
     // shares the template's back instead of holding a copy of its own.
     const QImage& dorso = ImFicha[0]->Picture();
     if (index != 0 && photo == 0 && dorso.size() == tamano && dorso.devicePixelRatio() == escala) {
-        NombrarFicha(*this, index);
+        NombrarFicha(vista, teclado, index);
         ficha->setPicture(dorso);
         return;
     }
     QImage cara = AjustarImagen(Fotos.Image1[photo].Picture(), tamano);
     cara.setDevicePixelRatio(escala);
     // Named first: setting the picture tells screen readers to read it again.
-    NombrarFicha(*this, index);
+    NombrarFicha(vista, teclado, index);
     ficha->setPicture(cara);
 }
 
@@ -700,7 +624,7 @@ void FormPrincipal::closeEvent(QCloseEvent* e)
 
 void FormPrincipal::ImUpDown_Click(int16_t index)
 {
-    const int16_t d = index == 0 ? 1 : -1;
+    const int16_t d = index == FlechaSube ? 1 : -1;
     juego.ElegirNumero(SiguienteNumero(juego.NumeroCartas(), d, NumFotos));
 }
 
@@ -764,7 +688,7 @@ void FormPrincipal::TB_KeyPress(int& codigo)
 {
     // Escape closes the box and keeps the count it had: nobody is shut in
     // by a box opened by mistake.
-    if (codigo == 27) {
+    if (codigo == CodigoEscape) {
         codigo = 0;
         LBNum_DblClick();
         return;

@@ -6,7 +6,9 @@
 #include "pictures/FormFotos.h"
 #include "platform/controles.h"
 #include "window/Anunciador.h"
+#include "window/ControlesPrincipal.h"
 #include "window/Teclado.h"
+#include "window/VistaPrincipal.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -98,15 +101,15 @@ public:
     void Form_Load();
     void Form_Resize();
 
-    // Controls, top of the stack first. Element 0 of ImFicha and Shficha is
-    // the hidden template that every dealt card copies.
+    // Controls, top of the stack first, as their rows in ControlesPrincipal.h
+    // describe them. Element 0 of ImFicha and Shficha is the hidden template
+    // that every dealt card copies; ImMenu is indexed by Menu, ImUpDown by
+    // Flecha.
     QTimer* tmrFlechas;
     // The count editor is made the first time it is needed: a text box lays
     // out its text as it is built, which loads the fonts, and the window
     // should not wait for that before it shows.
     CajaTexto* TB();
-    // The editor if it has been made, without making it.
-    CajaTexto* EditorCreado() const { return editor; }
     QTimer* TmrTempo;
     QTimer* TmrVoltear;
     Marco* FrScore;
@@ -122,10 +125,12 @@ public:
     std::vector<Imagen*> ImFicha;
     std::vector<Forma*> Shficha;
     Imagen* ImCerrar;
+    // Any control by its row, the same widget as its name above; the
+    // editor's is null until it is first made.
+    QWidget* ControlDe(Pieza p) const { return controles[static_cast<size_t>(p)]; }
 
-    // The keyboard walk and the messages for screen readers.
+    // The keyboard walk.
     Teclado& Teclas() { return teclado; }
-    Anunciador& Anuncios() { return anuncios; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -174,10 +179,10 @@ private:
     // The state the last change left, for the focus to follow the next.
     Estado estadoPrevio = Estado::Detenido;
     Anunciador anuncios{*this};
-    Teclado teclado{*this};
+    // The controls by row, for the helpers that read the rows.
+    std::array<QWidget*, NumControles> controles{};
+    VistaPrincipal vista{*this, controles, ImFicha, Shficha, juego, anuncios, Fotos};
+    Teclado teclado{vista};
     CajaTexto* editor = nullptr;
     FormRecords* salon = nullptr;
-    // The window itself is mapping, its controls held back to be shown
-    // right after it (MostrarMaximizada).
-    bool mapeando = false;
 };

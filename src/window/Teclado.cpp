@@ -3,16 +3,16 @@
 #include "window/Teclado.h"
 
 #include "game/reparto.h"
-#include "window/FormPrincipal.h"
-#include "window/accesibilidad.h"
+#include "window/ControlesPrincipal.h"
+#include "window/textos_hablados.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
 
-Teclado::Teclado(FormPrincipal& form)
-    : f(form)
+Teclado::Teclado(VistaPrincipal& vista)
+    : v(vista)
 {
 }
 
@@ -27,55 +27,67 @@ void Teclado::Preparar()
     // play keeps the keys where they were.
     for (QWidget* w : OrdenFoco())
         w->setFocusPolicy(Qt::TabFocus);
-    f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+    v[Pieza::ImMenuJugar]->setFocus(Qt::OtherFocusReason);
     // A card reached by a step says both coordinates again once the keys
     // leave the board (Tab, a pause): coming back, the player needs both.
-    seguirFoco = QObject::connect(qApp, &QApplication::focusChanged, &f, [this](QWidget* antes, QWidget*) {
-        if (fichaBreve != 0 && fichaBreve <= f.NumFichas() && antes == f.ImFicha[fichaBreve]) {
+    seguirFoco = QObject::connect(qApp, &QApplication::focusChanged, &v.ventana, [this](QWidget* antes, QWidget*) {
+        if (fichaBreve != 0 && fichaBreve <= v.NumFichas() && antes == v.fichas[fichaBreve]) {
             const int16_t k = fichaBreve;
             fichaBreve = 0;
-            f.ImFicha[k]->AvisarNombre();
+            v.fichas[k]->AvisarNombre();
         }
     });
-    anillo = new AnilloFoco(&f);
+    anillo = new AnilloFoco(&v.ventana);
     // A card's ring goes round its frame, in the gap between cards, and so
     // leaves the frame's colour in sight.
     anillo->Rodear = [this](QWidget* w) {
-        for (size_t i = 1; i < f.ImFicha.size(); ++i)
-            if (f.ImFicha[i] == w)
-                return f.Shficha[i]->geometry().translated(-w->pos());
+        for (size_t i = 1; i < v.fichas.size(); ++i)
+            if (v.fichas[i] == w)
+                return v.marcos[i]->geometry().translated(-w->pos());
         return w->rect();
     };
 }
 
 std::vector<QWidget*> Teclado::OrdenFoco() const
 {
-    // Play and Pause share one place: only one of them ever shows. The open
-    // editor stands where the count it covers stood. The board is one stop,
-    // the card last focused on it.
-    std::vector<QWidget*> orden{f.ImMenu[0], f.ImMenu[1], f.ImMenu[2], f.LBVoltear, f.ImUpDown[0], f.ImUpDown[1]};
-    if (CajaTexto* editor = f.EditorCreado(); editor && editor->isVisible())
-        orden.push_back(editor);
-    else
-        orden.push_back(f.LBNum);
-    orden.insert(orden.end(), {f.LBTempo, f.ImAcercade, f.ImCerrar});
-    if (f.NumFichas() > 0)
-        orden.push_back(f.ImFicha[std::clamp<int16_t>(fichaFoco, 1, f.NumFichas())]);
+    // Controls that share a stop stand in for each other, as the open editor
+    // does for the count it covers: the topmost that shows takes the stop,
+    // and with none showing the one at the bottom.
+    int ultima = 0;
+    for (const FilaControl& fila : TablaControles)
+        ultima = std::max(ultima, fila.paradaTab);
+    std::vector<QWidget*> orden;
+    for (int parada = 1; parada <= ultima; ++parada) {
+        QWidget* elegido = nullptr;
+        for (const FilaControl& fila : TablaControles) {
+            QWidget* w = v[fila.control];
+            if (fila.paradaTab != parada || !w)
+                continue;
+            elegido = w;
+            if (w->isVisible())
+                break;
+        }
+        if (elegido)
+            orden.push_back(elegido);
+    }
+    // The board is one stop, the card last focused on it.
+    if (v.NumFichas() > 0)
+        orden.push_back(v.fichas[std::clamp<int16_t>(fichaFoco, 1, v.NumFichas())]);
     return orden;
 }
 
 int16_t Teclado::FichaEnFoco() const
 {
-    const QWidget* w = f.focusWidget();
-    for (int16_t i = 1; i <= f.NumFichas(); ++i)
-        if (f.ImFicha[i] == w)
+    const QWidget* w = v.ventana.focusWidget();
+    for (int16_t i = 1; i <= v.NumFichas(); ++i)
+        if (v.fichas[i] == w)
             return i;
     return 0;
 }
 
 void Teclado::EnfocarFicha(int16_t i)
 {
-    const int16_t n = f.NumFichas();
+    const int16_t n = v.NumFichas();
     if (i < 1 || i > n)
         return;
     const int16_t desde = FichaEnFoco();
@@ -96,16 +108,16 @@ void Teclado::EnfocarFicha(int16_t i)
     // card left behind says both again: a reader that keeps names hears
     // neither stale.
     if (fichaBreve != 0)
-        f.ImFicha[i]->AvisarNombre();
+        v.fichas[i]->AvisarNombre();
     fichaFoco = i;
-    f.ImFicha[i]->setFocus(Qt::OtherFocusReason);
+    v.fichas[i]->setFocus(Qt::OtherFocusReason);
     if (antes != 0 && antes != i && antes <= n)
-        f.ImFicha[antes]->AvisarNombre();
+        v.fichas[antes]->AvisarNombre();
 }
 
 Lugar Teclado::LugarHablado(int16_t i) const
 {
-    return i == fichaBreve ? breve : LugarDeCarta(f.NumFichas(), i);
+    return i == fichaBreve ? breve : LugarDeCarta(v.NumFichas(), i);
 }
 
 void Teclado::EnfocarSiguiente(QWidget* desde, bool adelante)
@@ -117,8 +129,8 @@ void Teclado::EnfocarSiguiente(QWidget* desde, bool adelante)
         if (orden[j] == desde)
             k = j;
     // A card that is not the board's stop still stands for the board.
-    if (k < 0 && qobject_cast<Imagen*>(desde) && f.NumFichas() > 0 &&
-        std::count(f.ImFicha.begin() + 1, f.ImFicha.end(), desde))
+    if (k < 0 && qobject_cast<Imagen*>(desde) && v.NumFichas() > 0 &&
+        std::count(v.fichas.begin() + 1, v.fichas.end(), desde))
         k = n - 1;
     if (k < 0)
         k = adelante ? -1 : n;
@@ -130,21 +142,21 @@ void Teclado::EnfocarSiguiente(QWidget* desde, bool adelante)
         }
     }
     // Nothing at all shows: the window keeps the keys, so Space still works.
-    f.setFocus(Qt::OtherFocusReason);
+    v.ventana.setFocus(Qt::OtherFocusReason);
 }
 
 void Teclado::PulsarConTecla(QWidget* control, Qt::KeyboardModifiers teclas)
 {
     if (!control || !control->isVisible())
         return;
-    if (control == f.LBNum) {
-        f.LBNum_DblClick();
-    } else if (control == f.LBTempo) {
-        f.LBTempo_Click();
-    } else if (control == f.LBVoltear) {
-        f.LBVoltear_Click();
+    // What a press does is the row's action, the one screen readers offer.
+    if (auto* lb = qobject_cast<Etiqueta*>(control)) {
+        if (lb->AccionAccesible == Accion::DobleClick)
+            Q_EMIT lb->DblClick();
+        else if (lb->AccionAccesible == Accion::Click)
+            Q_EMIT lb->Click();
     } else if (auto* im = qobject_cast<Imagen*>(control)) {
-        if (im != f.ImFicha[0])
+        if (im != v.fichas[0])
             im->PulsarConTeclado(teclas);
     }
 }
@@ -154,7 +166,7 @@ bool Teclado::MoverEnMesa(int tecla)
     const int16_t actual = FichaEnFoco();
     if (actual == 0)
         return false;
-    const int16_t n = f.NumFichas();
+    const int16_t n = v.NumFichas();
     int16_t destino = actual;
     switch (tecla) {
     case Qt::Key_Left:
@@ -184,7 +196,7 @@ bool Teclado::MoverEnMesa(int tecla)
 
 QString Teclado::EstadoHablado() const
 {
-    const Partida& juego = f.Juego();
+    const Partida& juego = v.juego;
     Situacion s;
     s.estado = static_cast<int>(juego.EstadoActual());
     s.centesimas = juego.CentesimasJugadas();
@@ -199,8 +211,8 @@ QString Teclado::EstadoHablado() const
 
 int16_t Teclado::BocaAbajoDesde(int16_t desde, bool adelante) const
 {
-    const Partida& juego = f.Juego();
-    const int n = f.NumFichas();
+    const Partida& juego = v.juego;
+    const int n = v.NumFichas();
     if (n == 0 || juego.NumFichas() != n)
         return 0;
     for (int paso = 1; paso <= n; ++paso) {
@@ -223,26 +235,26 @@ bool Teclado::TeclaDeJuego(QKeyEvent* e)
         tecla = TeclaBocaAbajo;
         atras = true;
     }
-    const Anunciador::Turno turno(f.Anuncios());
+    const Anunciador::Turno turno(v.anuncios);
     switch (tecla) {
     case TeclaEstado:
         if (atras)
             return false;
         // Said even when it reads as the last time: the player asked.
-        f.Anuncios().Anunciar(EstadoHablado());
+        v.anuncios.Anunciar(EstadoHablado());
         return true;
     case TeclaBocaAbajo: {
-        if (f.NumFichas() == 0) {
-            f.Anuncios().Anunciar(QStringLiteral("Sin cartas"));
+        if (v.NumFichas() == 0) {
+            v.anuncios.Anunciar(QStringLiteral("Sin cartas"));
             return true;
         }
         // Off the board, the card the board's stop holds is the first candidate.
         int16_t desde = FichaEnFoco();
         if (desde == 0)
-            desde = static_cast<int16_t>(std::clamp<int16_t>(fichaFoco, 1, f.NumFichas()) + (atras ? 1 : -1));
+            desde = static_cast<int16_t>(std::clamp<int16_t>(fichaFoco, 1, v.NumFichas()) + (atras ? 1 : -1));
         const int16_t k = BocaAbajoDesde(desde, !atras);
         if (k == 0)
-            f.Anuncios().Anunciar(QStringLiteral("Ninguna boca abajo"));
+            v.anuncios.Anunciar(QStringLiteral("Ninguna boca abajo"));
         else
             EnfocarFicha(k);
         return true;
@@ -250,24 +262,24 @@ bool Teclado::TeclaDeJuego(QKeyEvent* e)
     case TeclaMesa:
         if (atras)
             return false;
-        if (f.NumFichas() == 0) {
-            f.Anuncios().Anunciar(QStringLiteral("Sin cartas"));
+        if (v.NumFichas() == 0) {
+            v.anuncios.Anunciar(QStringLiteral("Sin cartas"));
         } else if (const int16_t k = FichaEnFoco(); k != 0) {
             // Already on the board: where the card lies, whole, for a player
             // who lost count of the steps.
-            const Lugar l = LugarDeCarta(f.NumFichas(), k);
-            f.Anuncios().Anunciar(NombreCarta(l.fila, l.columna, 0, false, {}));
+            const Lugar l = LugarDeCarta(v.NumFichas(), k);
+            v.anuncios.Anunciar(NombreCarta(l.fila, l.columna, 0, false, {}));
         } else {
-            EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, f.NumFichas()));
+            EnfocarFicha(std::clamp<int16_t>(fichaFoco, 1, v.NumFichas()));
         }
         return true;
     case TeclaSiguiente:
         if (atras)
             return false;
-        if (f.Juego().SiguienteVisible())
-            f.LBVoltear_Click();
+        if (v.juego.SiguienteVisible())
+            Q_EMIT static_cast<Etiqueta*>(v[Pieza::LBVoltear])->Click();
         else
-            f.Anuncios().Anunciar(QStringLiteral("Nada que voltear"));
+            v.anuncios.Anunciar(QStringLiteral("Nada que voltear"));
         return true;
     default:
         return false;
@@ -278,10 +290,10 @@ void Teclado::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
 {
     if (antes == ahora)
         return;
-    Anunciador& anuncios = f.Anuncios();
+    Anunciador& anuncios = v.anuncios;
     if (ahora == Estado::Pausado) {
         focoAntesDePausa = focoPrevio;
-        f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        v[Pieza::ImMenuJugar]->setFocus(Qt::OtherFocusReason);
         anuncios.Anunciar(QStringLiteral("Pausado"));
     } else if (antes == Estado::Pausado && ahora != Estado::Detenido) {
         // Play resuming a pause: back where the player was.
@@ -294,15 +306,15 @@ void Teclado::SeguirFoco(Estado antes, Estado ahora, QWidget* focoPrevio)
     } else if (antes == Estado::Detenido && ahora != Estado::Detenido) {
         // A new deal: the first card, or on with the focus if nothing was
         // laid out. Its shape is said once, with the first card.
-        if (f.NumFichas() > 0)
+        if (v.NumFichas() > 0)
             EnfocarFicha(1);
-        else if (!f.focusWidget() || !f.focusWidget()->isVisible())
-            EnfocarSiguiente(f.focusWidget(), true);
-        anuncios.Anunciar(FormaDelReparto(f.NumFichas()));
+        else if (!v.ventana.focusWidget() || !v.ventana.focusWidget()->isVisible())
+            EnfocarSiguiente(v.ventana.focusWidget(), true);
+        anuncios.Anunciar(FormaDelReparto(v.NumFichas()));
     } else if (ahora == Estado::Terminado) {
-        f.ImMenu[2]->setFocus(Qt::OtherFocusReason);
+        v[Pieza::ImMenuDetener]->setFocus(Qt::OtherFocusReason);
     } else if (ahora == Estado::Detenido) {
-        f.ImMenu[0]->setFocus(Qt::OtherFocusReason);
+        v[Pieza::ImMenuJugar]->setFocus(Qt::OtherFocusReason);
         anuncios.Anunciar(QStringLiteral("Partida detenida"));
     }
 }

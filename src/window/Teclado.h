@@ -3,7 +3,8 @@
 #pragma once
 
 #include "game/partida.h"
-#include "window/accesibilidad.h"
+#include "window/textos_hablados.h"
+#include "window/VistaPrincipal.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class AnilloFoco;
-class FormPrincipal;
 class QKeyEvent;
 
 // Tab walks the controls that show, the arrows and Home and End walk the
@@ -22,7 +22,7 @@ class QKeyEvent;
 // on a pause, back on resuming, to the first card of a deal.
 class Teclado {
 public:
-    explicit Teclado(FormPrincipal& form);
+    explicit Teclado(VistaPrincipal& vista);
     // The window's own parts go before its widgets do, and their going
     // moves the focus: nothing of the window may be asked by then.
     ~Teclado();
@@ -33,8 +33,8 @@ public:
     // ring round the focused control. The controls must exist.
     void Preparar();
 
-    // The stops of Tab in their order, shown or not; the board is one stop,
-    // the card last focused on it.
+    // The stops of Tab in their order (the rows' own), shown or not; the
+    // board is one stop after them, the card last focused on it.
     std::vector<QWidget*> OrdenFoco() const;
     // Moves the focus to the next (or previous) stop that shows.
     void EnfocarSiguiente(QWidget* desde, bool adelante);
@@ -75,7 +75,7 @@ private:
     // round the board; 0 when none lies face down.
     int16_t BocaAbajoDesde(int16_t desde, bool adelante) const;
 
-    FormPrincipal& f;
+    VistaPrincipal& v;
     int16_t fichaFoco = 1;
     // The card reached by a step along its row or column, and which of its
     // coordinates it leaves unsaid; 0 when every card says both.

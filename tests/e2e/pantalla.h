@@ -4,7 +4,7 @@
 #pragma once
 
 #include "e2e/tablero.h"
-#include "window/disposicion.h"
+#include "window/ControlesPrincipal.h"
 
 namespace {
 
@@ -17,21 +17,21 @@ constexpr RectTwips Desplazado(RectTwips r, float x)
 
 // The right-hand group, lined up against the right edge of the screen as the
 // window's resize lines it up.
-constexpr float IzquierdaCerrar = ServidorX::Ancho * TwipsPorPixel - Disposicion::ImCerrar.Width - Disposicion::MargenCerrar;
-constexpr float IzquierdaAcercade = IzquierdaCerrar - Disposicion::ImAcercade.Width - Disposicion::HuecoAcercade;
-constexpr float IzquierdaMarcador = IzquierdaAcercade - Disposicion::FrScore.Width - Disposicion::HuecoScore;
+constexpr float IzquierdaCerrar = ServidorX::Ancho * TwipsPorPixel - LugarDe(Pieza::ImCerrar).Width - Disposicion::MargenCerrar;
+constexpr float IzquierdaAcercade = IzquierdaCerrar - LugarDe(Pieza::ImAcercade).Width - Disposicion::HuecoAcercade;
+constexpr float IzquierdaMarcador = IzquierdaAcercade - LugarDe(Pieza::FrScore).Width - Disposicion::HuecoScore;
 
-const QRect Cerrar = APixeles(Desplazado(Disposicion::ImCerrar, IzquierdaCerrar - Disposicion::ImCerrar.Left));
-const QRect Acercade = APixeles(Desplazado(Disposicion::ImAcercade, IzquierdaAcercade - Disposicion::ImAcercade.Left));
-const QRect Marcador = APixeles(Desplazado(Disposicion::FrScore, IzquierdaMarcador - Disposicion::FrScore.Left));
-const QRect FlechaArriba = APixeles(Desplazado(Disposicion::ImUpDownArriba, IzquierdaMarcador));
-const QRect FlechaAbajo = APixeles(Desplazado(Disposicion::ImUpDownAbajo, IzquierdaMarcador));
-const QRect Reloj = APixeles(Desplazado(Disposicion::LBTempo, IzquierdaMarcador));
-const QRect Jugar = APixeles(Disposicion::ImMenuJugar);
-const QRect Detener = APixeles(Disposicion::ImMenuDetener);
-const QRect Siguiente = APixeles(Disposicion::LBVoltear);
+const QRect Cerrar = APixeles(Desplazado(LugarDe(Pieza::ImCerrar), IzquierdaCerrar - LugarDe(Pieza::ImCerrar).Left));
+const QRect Acercade = APixeles(Desplazado(LugarDe(Pieza::ImAcercade), IzquierdaAcercade - LugarDe(Pieza::ImAcercade).Left));
+const QRect Marcador = APixeles(Desplazado(LugarDe(Pieza::FrScore), IzquierdaMarcador - LugarDe(Pieza::FrScore).Left));
+const QRect FlechaArriba = APixeles(Desplazado(LugarDe(Pieza::ImUpDownArriba), IzquierdaMarcador));
+const QRect FlechaAbajo = APixeles(Desplazado(LugarDe(Pieza::ImUpDownAbajo), IzquierdaMarcador));
+const QRect Reloj = APixeles(Desplazado(LugarDe(Pieza::LBTempo), IzquierdaMarcador));
+const QRect Jugar = APixeles(LugarDe(Pieza::ImMenuJugar));
+const QRect Detener = APixeles(LugarDe(Pieza::ImMenuDetener));
+const QRect Siguiente = APixeles(LugarDe(Pieza::LBVoltear));
 // The "Pausado" label, down to one pixel above where the cards begin.
-const QRect Pausado = APixeles({Disposicion::LBPausado.Left, Disposicion::LBPausado.Top, Disposicion::LBPausado.Width,
-                                Disposicion::Shficha0.Top - Disposicion::LBPausado.Top - TwipsPorPixel});
+const QRect Pausado = APixeles({LugarDe(Pieza::LBPausado).Left, LugarDe(Pieza::LBPausado).Top, LugarDe(Pieza::LBPausado).Width,
+                                LugarDe(Pieza::Shficha0).Top - LugarDe(Pieza::LBPausado).Top - TwipsPorPixel});
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "game/reparto.h"
 #include "apoyo/imagenes.h"
 #include "platform/controles.h"
-#include "window/disposicion.h"
+#include "window/ControlesPrincipal.h"
 
 #include <QTest>
 
@@ -32,7 +32,7 @@ struct Tablero {
         : x(x)
     {
         const auto reparto = CalcularReparto(int16_t(n), ServidorX::Ancho * TwipsPorPixel, ServidorX::Alto * TwipsPorPixel,
-                                             Disposicion::Shficha0.Left, Disposicion::Shficha0.Top);
+                                             LugarDe(Pieza::Shficha0).Left, LugarDe(Pieza::Shficha0).Top);
         for (const EsquinaTwips& p : reparto->marcos) {
             marcos << APixeles({p.Left, p.Top, float(reparto->ancho), float(reparto->alto)});
             caras << APixeles({p.Left + BordeFicha, p.Top + BordeFicha, float(reparto->ancho) - MermaFicha,

@@ -1,5 +1,5 @@
 // Accessible interfaces of pictures, labels and the game's windows.
-#include "platform/accesible.h"
+#include "platform/interfaz_accesible.h"
 
 #include "platform/controles.h"
 

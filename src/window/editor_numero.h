@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <optional>
 
+// Character codes the editor looks at besides the digits.
+inline constexpr int CodigoRetroceso = 8;
+inline constexpr int CodigoIntro = 13;
+inline constexpr int CodigoEscape = 27;
+
 // What a key typed into the count editor does, given the text before it.
 struct TeclaEditor {
     bool descartar = false;         // the key does not reach the box

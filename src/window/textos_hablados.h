@@ -1,4 +1,4 @@
-// The names screen readers give the cards and the score strip.
+// The words screen readers hear: cards, the deal, times, the state and the score strip.
 #pragma once
 
 #include <QString>
@@ -55,6 +55,9 @@ inline constexpr char TeclaBocaAbajo = 'N';
 // Shift by name before the letter.
 inline constexpr char TeclaBocaAbajoAtras = 'P';
 inline constexpr char TeclaMesa = 'M';
+// A text with the keys named in braces filled in: {estado}, {siguiente},
+// {bocaAbajo}, {bocaAbajoAtras} and {mesa}.
+QString TextoConTeclas(const char* texto);
 
 // "Vistas = 3" reads "Vistas: 3".
 QString NombreVistas(const QString& caption);

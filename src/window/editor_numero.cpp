@@ -1,5 +1,5 @@
 // The card-count editor's keys.
-#include "window/selector.h"
+#include "window/editor_numero.h"
 
 #include "game/numeros.h"
 
@@ -9,7 +9,7 @@ TeclaEditor FiltrarTeclaEditor(const QString& texto, int codigo, int16_t numFoto
     // The first character is not filtered; Enter on an empty box does nothing.
     if (texto.isEmpty())
         return t;
-    if (codigo == 13) {
+    if (codigo == CodigoIntro) {
         t.descartar = true;
         bool esNumero = false;
         const double valor = texto.toDouble(&esNumero);
@@ -21,6 +21,6 @@ TeclaEditor FiltrarTeclaEditor(const QString& texto, int codigo, int16_t numFoto
             t.seleccionar = true;
         return t;
     }
-    t.descartar = !((codigo >= '0' && codigo <= '9') || codigo == 8);
+    t.descartar = !((codigo >= '0' && codigo <= '9') || codigo == CodigoRetroceso);
     return t;
 }

@@ -1,5 +1,5 @@
 // The card-count selector's steps: even counts from 4 to the number of photos.
-#include "game/selector.h"
+#include "game/pasos_numero.h"
 
 int16_t SiguienteNumero(int16_t n, int16_t d, int16_t numFotos)
 {

@@ -1,10 +1,12 @@
 // The words screen readers hear for the cards, the deal, times and the state.
-#include "window/accesibilidad.h"
+#include "window/textos_hablados.h"
 
 #include "game/partida.h"
 #include "game/reparto.h"
 
 #include <QStringList>
+
+#include <utility>
 
 QString CaraHablada(int16_t foto, const QString& descripcion)
 {
@@ -105,4 +107,15 @@ QString NombreVistas(const QString& caption)
 {
     QString nombre = caption;
     return nombre.replace(QStringLiteral(" = "), QStringLiteral(": "));
+}
+
+QString TextoConTeclas(const char* texto)
+{
+    QString t = QString::fromUtf8(texto);
+    for (const auto& [nombre, tecla] : {std::pair{"{estado}", TeclaEstado}, std::pair{"{siguiente}", TeclaSiguiente},
+                                        std::pair{"{bocaAbajo}", TeclaBocaAbajo},
+                                        std::pair{"{bocaAbajoAtras}", TeclaBocaAbajoAtras},
+                                        std::pair{"{mesa}", TeclaMesa}})
+        t.replace(QLatin1String(nombre), QString(QLatin1Char(tecla)));
+    return t;
 }
