@@ -6,6 +6,7 @@
 #   records/, pictures/, about/   themselves, game/ and platform/
 #   window/    anything in src/ but main.cpp
 #   main.cpp   anything
+# and, within window/, only FormPrincipal.cpp opens FormPrincipal.h.
 # and that records/ opens no Qt Widgets header outside its window
 # (FormRecords, the library tolvin_salon). Nothing of tests/, bench/ or the
 # rest of the project may be opened from src/ at all.
@@ -176,6 +177,13 @@ BEGIN {
         next
     c = carpeta[biblioteca]
     donde = carpetaDe(cabecera)
+    # The helpers of the window (the keyboard walk, the names of the cards) see it
+    # through VistaPrincipal.h, so that it and they do not reach into each
+    # other (the code moc writes for it is no helper).
+    if (c == "window" && cabecera ~ /\/src\/window\/FormPrincipal\.h$/ &&
+        quien ~ /^src\/window\/[^\/]+\.cpp / && quien !~ /^src\/window\/FormPrincipal\.cpp /)
+        fallo(objeto SUBSEP "FormPrincipal",
+              quien " opens " cabecera ": in window/ only FormPrincipal.cpp includes it")
     if (donde == "-") {
         fallo(objeto SUBSEP cabecera, quien " opens " cabecera ", which is no part of src/")
     } else if (donde != "") {
