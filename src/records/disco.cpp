@@ -48,16 +48,15 @@ std::timed_mutex& TurnoDelProceso()
 
 } // namespace
 
-std::function<void()> AntesDeReemplazar;
-
 std::string CarpetaDeDatos()
 {
     return rutas::Unir(rutas::CarpetaDatos(), "tolvin");
 }
 
-LecturaArchivo LeerArchivo(const std::string& ruta)
+LecturaArchivo LeerArchivo(const std::string& ruta, const GanchosDisco& ganchos)
 {
     LecturaArchivo l;
+    ganchos.Abriendo(ruta);
     struct stat propio {};
     if (::lstat(ruta.c_str(), &propio) != 0) {
         if (errno != ENOENT) {
@@ -114,7 +113,7 @@ LecturaArchivo LeerArchivo(const std::string& ruta)
     return l;
 }
 
-TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs)
+TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs, const GanchosDisco& ganchos)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
     propio = TurnoDelProceso().try_lock_until(limite);
@@ -126,6 +125,7 @@ TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs)
     // A folder that cannot be made is the save's own failure, told by it.
     if (!CrearCarpetas(carpetaDatos).empty())
         return;
+    ganchos.Abriendo(carpetaDatos);
     const int fd = ::open(carpetaDatos.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         motivo = carpetaDatos + ": " + Sistema(errno);
@@ -159,9 +159,10 @@ TurnoGuardado::~TurnoGuardado()
         TurnoDelProceso().unlock();
 }
 
-Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
+Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio, const GanchosDisco& ganchos)
 {
     Pendientes p;
+    ganchos.Abriendo(carpeta);
     DIR* d = ::opendir(carpeta.c_str());
     if (!d)
         return p;
@@ -177,6 +178,7 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
         const std::string ruta = carpeta + "/" + nombre;
         if (ruta == propio)
             continue;
+        ganchos.Abriendo(ruta);
         const int fd = ::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -208,7 +210,8 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio)
 }
 
 Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord>& tabla,
-                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre)
+                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre,
+                        const GanchosDisco& ganchos)
 {
     Guardado g;
     const std::string carpeta = CarpetaDe(ruta);
@@ -216,7 +219,7 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         g.motivo = error;
         return g;
     }
-    const Pendientes pendientes = LeerPendientes(carpeta, propio);
+    const Pendientes pendientes = LeerPendientes(carpeta, propio, ganchos);
     std::vector<EntradaRecord> todos = pendientes.deMuertos;
     todos.insert(todos.end(), nuevos.begin(), nuevos.end());
     const auto quitarMuertos = [&] {
@@ -238,7 +241,7 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         bool apartar = false;
         bool hayArchivo = false;
         if (d.tipo == Destino::Regular) {
-            LecturaArchivo l = LeerArchivo(d.ruta);
+            LecturaArchivo l = LeerArchivo(d.ruta, ganchos);
             switch (l.estado) {
             case EstadoArchivo::Cargado:
                 base = std::move(l.tabla);
@@ -271,8 +274,8 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         const std::string temporal = PrepararTemporal(d.ruta, EscribirEntradas(mezcla), modo, g.motivo);
         if (temporal.empty())
             return g;
-        if (AntesDeReemplazar)
-            AntesDeReemplazar();
+        if (ganchos.antesDeReemplazar)
+            ganchos.antesDeReemplazar();
         // Changed since it was read, by a hand edit or a game that could not
         // wait for its turn: read and merged again, so the change is kept.
         if (intento < 5 && !(HuellaDe(d.ruta) == visto)) {
@@ -308,34 +311,16 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
     }
 }
 
-bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& tabla)
-{
-    if (!CrearCarpetas(CarpetaDe(ruta)).empty())
-        return false;
-    const Destino d = ExaminarDestino(ruta);
-    if (d.tipo == Destino::Prohibido)
-        return false;
-    std::string motivo;
-    const std::string temporal = PrepararTemporal(
-        d.ruta, EscribirEntradas(tabla), d.tipo == Destino::Regular ? static_cast<int>(d.modo) : -1, motivo);
-    if (temporal.empty())
-        return false;
-    if (::rename(temporal.c_str(), d.ruta.c_str()) != 0) {
-        ::unlink(temporal.c_str());
-        return false;
-    }
-    SincronizarCarpeta(CarpetaDe(d.ruta));
-    return true;
-}
-
 RecordPendiente::~RecordPendiente()
 {
     if (fd >= 0)
         ::close(fd);
 }
 
-bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros)
+bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros,
+                               const GanchosDisco& ganchos)
 {
+    ganchos.Abriendo(carpeta);
     if (!CrearCarpetas(carpeta).empty())
         return false;
     std::string temporal;

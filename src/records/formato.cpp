@@ -138,15 +138,22 @@ std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla)
     return archivo;
 }
 
-bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
+bool BateTiempo(int64_t centesimas, std::string_view guardado)
 {
     if (!guardado.empty() && guardado[0] == '<')
         return true;
     const auto anterior = CentesimasDeTiempo(guardado);
-    if (!anterior)
+    return !anterior || centesimas < *anterior;
+}
+
+bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
+{
+    if (!guardado.empty() && guardado[0] == '<')
         return true;
     const auto reloj = CentesimasDeTiempo(nuevo);
-    return reloj && *reloj < *anterior;
+    if (!CentesimasDeTiempo(guardado))
+        return true;
+    return reloj && BateTiempo(*reloj, guardado);
 }
 
 const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b)

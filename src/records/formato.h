@@ -30,6 +30,8 @@ std::string EscribirEntradas(const std::vector<EntradaRecord>& tabla);
 // True when a new time beats a stored one: a stored time that is empty
 // ("<…") or unreadable is beaten by any time; equal is not better.
 bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado);
+// The same for a time already in hundredths of a second.
+bool BateTiempo(int64_t centesimas, std::string_view guardado);
 
 // The stored table with the new records put in where each still beats the
 // entry for its count (the first entry of that count); a count the table

@@ -10,9 +10,6 @@
 #include "pictures/modImagen.h"
 #include "platform/accesible.h"
 #include "records/FormRecords.h"
-#include "records/ModuloGeneral.h"
-#include "records/comprobar.h"
-#include "records/escritor.h"
 #include "window/NombresAccesibles.h"
 #include "window/accesibilidad.h"
 #include "window/disposicion.h"
@@ -64,10 +61,28 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 } // namespace
 
-FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
+FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisco ganchos)
     : QWidget(padre)
     , Mano(CursorMano())
     , Fotos(fotos)
+    // The writer tells how a save went from its own thread; the window
+    // hears it on its own, if it is still there.
+    , fama(RutaArchivoRecords(), std::move(ganchos),
+           [ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
+               QCoreApplication* app = QCoreApplication::instance();
+               if (!app)
+                   return;
+               QMetaObject::invokeMethod(
+                   app,
+                   [ventana, bien = g.conservado] {
+                       if (!ventana)
+                           return;
+                       ventana->RecordSinGuardar = !bien;
+                       if (ventana->salon)
+                           ventana->salon->MostrarGuardado(bien);
+                   },
+                   Qt::QueuedConnection);
+           })
     , juego(GruposDeFotos(fotos))
 {
     // Before anything asks for the window's interface, which is then kept.
@@ -620,31 +635,12 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
 
 void FormPrincipal::CargarRecords()
 {
-    const std::string ruta = RutaArchivoRecords();
-    Records = CargarRecordsAlEmpezar(ruta, NumFotos);
-    // The writer tells how a save went from its own thread; the window
-    // hears it on its own, if it is still there.
-    EscritorRecords::Unico().Configurar(ruta, [ruta, ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
-        InformarGuardado(g, ruta);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [ventana, bien = g.conservado] {
-                if (!ventana)
-                    return;
-                ventana->RecordSinGuardar = !bien;
-                if (ventana->salon)
-                    ventana->salon->MostrarGuardado(bien);
-            },
-            Qt::QueuedConnection);
-    });
+    fama.CargarRecords(NumFotos);
 }
 
 void FormPrincipal::GuardarRecords()
 {
-    EscritorRecords::Unico().Guardar(EntradasDe(Records), EntradasDe(RecordsNuevos));
+    fama.GuardarRecords();
 }
 
 void FormPrincipal::GuardarAlTerminar()
@@ -654,26 +650,26 @@ void FormPrincipal::GuardarAlTerminar()
     if (!salon || !salon->ConfirmarNombreAbierto())
         GuardarRecords();
     // The game is ending: this one save is waited for, within bounds.
-    EscritorRecords::Unico().Esperar(EsperaGuardado + 3000);
+    fama.Esperar(EsperaGuardado + 3000);
 }
 
 bool FormPrincipal::EsNuevoRecord()
 {
     const int16_t cartas = juego.NumeroCartas();
-    const QString tiempo = QString::fromStdString(TextoReloj(juego.CentesimasJugadas()));
-    const auto vigente = LeerVigente(RutaArchivoRecords(), Records, RecordsNuevos, cartas);
-    if (vigente)
-        Records = vigente->tabla;
-    // Another game's name box open on a better time: that one is the record.
-    if (vigente && vigente->pendienteAjeno && !MejoraTiempo(tiempo, RecordDe(*vigente->pendienteAjeno).Tiempo))
-        return false;
-    return ::EsNuevoRecord(Records, QString::number(cartas), tiempo);
+    const int64_t centesimas = juego.CentesimasJugadas();
+    auto respuesta = std::make_shared<std::optional<SalonDeLaFama::Respuesta>>();
+    fama.Comprobar(cartas, centesimas, [respuesta](SalonDeLaFama::Respuesta r) { *respuesta = std::move(r); });
+    if (!fama.Esperar(EsperaComprobacion) || !*respuesta)
+        return fama.EsNuevoRecord(cartas, centesimas);
+    if ((*respuesta)->vigente)
+        fama.Records = *(*respuesta)->vigente;
+    return (*respuesta)->record;
 }
 
 FormRecords& FormPrincipal::Salon()
 {
     if (!salon)
-        salon = new FormRecords(this, {Mano, NumFotos, [this] { GuardarRecords(); },
+        salon = new FormRecords(this, {&fama, Mano, NumFotos, [this] { GuardarRecords(); },
                                        [this] { return RecordSinGuardar; },
                                        [this](int16_t n) { ElegirNumero(n); }});
     return *salon;

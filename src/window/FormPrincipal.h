@@ -5,6 +5,7 @@
 #include "game/partida.h"
 #include "pictures/FormFotos.h"
 #include "platform/controles.h"
+#include "records/SalonDeLaFama.h"
 #include "window/Anunciador.h"
 #include "window/Teclado.h"
 
@@ -25,7 +26,8 @@ class FormRecords;
 class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
-    explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr);
+    // `ganchos`: what tests put between the hall of fame and the disk.
+    explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr, GanchosDisco ganchos = {});
 
     // How often the running clock is redrawn, in ms: 25 times a second
     // keeps the last digits running for the eye, and each redraw moves
@@ -63,7 +65,8 @@ public:
     void TmrTempo_Timer();
     void ImAcercade_Click();
 
-    // Hall of fame.
+    // Hall of fame: the store that owns it, and what the window does with it.
+    SalonDeLaFama& Fama() { return fama; }
     void CargarRecords();
     // Saves the table merged into the file as it is then, on the writer
     // thread; RecordSinGuardar follows once the disk has answered (a record
@@ -72,8 +75,9 @@ public:
     // The last save failed to keep a record of this run.
     bool RecordSinGuardar = false;
     // Whether the finished game's time beats the hall of fame as the file
-    // holds it now, other games' open name boxes included; the table in
-    // memory is brought up to the file on the way.
+    // holds it now, other games' open name boxes included, asked of the
+    // writer's thread; the table in memory is brought up to the file on the
+    // way.
     bool EsNuevoRecord();
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.
@@ -170,6 +174,7 @@ private:
     // Within a turn, messages wait for its end.
     void Anunciar(const QString& texto) { anuncios.Anunciar(texto); }
 
+    SalonDeLaFama fama;
     Partida juego;
     // The state the last change left, for the focus to follow the next.
     Estado estadoPrevio = Estado::Detenido;

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "pictures/FormFotos.h"
-#include "records/ModuloGeneral.h"
-#include "records/escritor.h"
+#include "records/SalonDeLaFama.h"
 #include "apoyo/mesa_modelo.h"
 #include "window/FormPrincipal.h"
 
@@ -40,29 +39,31 @@ inline constexpr int Lento = 2000;
 
 // Waits for the writer thread to finish what it was asked, and lets the
 // window hear how it went.
-inline void EsperarAlEscritor()
+inline void EsperarAlEscritor(FormPrincipal& f)
 {
-    QVERIFY(EscritorRecords::Unico().Esperar(10000));
+    QVERIFY(f.Fama().Esperar(10000));
     QCoreApplication::processEvents();
 }
 
+// The hall of fame's file, for Qt's file calls (the tests' folders are text).
+inline QString RutaRecords(FormPrincipal& f)
+{
+    return QString::fromStdString(f.Fama().Ruta());
+}
+
 struct Mesa {
-    explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
+    explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768}, GanchosDisco ganchos = {})
         : fotos(std::move(catalogo))
-        , form(std::make_unique<FormPrincipal>(fotos))
+        , form(std::make_unique<FormPrincipal>(fotos, nullptr, std::move(ganchos)))
     {
         form->Juego().Motor.seed(2024);
         // The clock reads this time, which moves only when a test moves it.
         form->Juego().CambiarFuente([this] { return ahora; });
         // Games played here beat no time, so the hall of fame stays shut;
         // the hall-of-fame tests set the table they need.
-        Records = RecordsPorDefecto(form->NumFotos);
-        for (TipoRecord& r : Records)
+        form->Fama().Records = RecordsPorDefecto(form->NumFotos);
+        for (TipoRecord& r : form->Fama().Records)
             r.Tiempo = QStringLiteral("00h 00m 00s 00");
-        // Each window is a new run: no record confirmed yet, nothing asked
-        // of the writer.
-        RecordsNuevos.clear();
-        EscritorRecords::Unico().Reiniciar();
         form->resize(tamano);
         form->show();
     }
@@ -72,9 +73,10 @@ struct Mesa {
     // what the record check finds.
     ~Mesa()
     {
+        const QString ruta = RutaRecords(*form);
+        // The store waits for its writer as it goes.
         form.reset();
-        EscritorRecords::Unico().Esperar(10000);
-        QFile::remove(RutaRecords());
+        QFile::remove(ruta);
     }
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
