@@ -615,6 +615,115 @@ private Q_SLOTS:
         QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(4).Nombre, QStringLiteral("Eva"));
     }
 
+    // A disk that takes its time at the end of a game holds up neither the
+    // window nor the hall of fame: the record check waits on the disk off
+    // the window's thread, the event loop keeps turning, the deadline lets
+    // the table in memory decide, and the answer that comes later is
+    // dropped (here it would have said no record: the file holds a tie).
+    void unDiscoLentoNoRetrasaElRecord()
+    {
+        std::mutex mx;
+        std::condition_variable cv;
+        bool retener = false;
+        int abiertas = 0;
+        GanchosDisco ganchos;
+        ganchos.antesDeAbrir = [&](const std::string&) {
+            std::unique_lock l(mx);
+            if (!retener)
+                return;
+            ++abiertas;
+            cv.notify_all();
+            cv.wait(l, [&] { return !retener; });
+        };
+        const auto soltar = [&] {
+            std::lock_guard l(mx);
+            retener = false;
+            cv.notify_all();
+        };
+        Mesa m(FormFotos::Integrado(), {1024, 768}, ganchos);
+        m->Fama().Records = RecordsPorDefecto(50);
+        PonerArchivo(*m, {{QStringLiteral("Otro"), 4, QStringLiteral("00h 00m 00s 00")}});
+        m.Jugar(4);
+        {
+            std::lock_guard l(mx);
+            retener = true;
+        }
+        ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
+        {
+            std::unique_lock l(mx);
+            QVERIFY(cv.wait_for(l, std::chrono::seconds(10), [&] { return abiertas > 0; }));
+        }
+        QVERIFY(!m->Fama().Esperar(0));
+        bool girado = false;
+        QTimer::singleShot(0, [&] { girado = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(girado);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m->TmrComprobar->isActive());
+
+        // The deadline, as its timer would run it.
+        m->TmrComprobar_Timer();
+        QVERIFY(!m->TmrComprobar->isActive());
+        bool abierta = false;
+        QString nombre;
+        QTimer::singleShot(0, [&] {
+            auto* s = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            abierta = s->TB->isVisible();
+            soltar();
+            m.Comprobado();
+            QCoreApplication::processEvents();
+            nombre = m->Fama().Records[0].Nombre;
+            abierta = abierta && s->TB->isVisible() && QApplication::activeModalWidget() == s;
+            QTest::keyClick(s->TB, Qt::Key_Escape);
+        });
+        QCoreApplication::processEvents();
+        soltar();
+        QVERIFY(abierta);
+        QCOMPARE(nombre, Vacio);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The game closed while the record check waits on the disk: the close
+    // waits for the answer, and a record is kept as "Anónimo", as with the
+    // name box open; no hall of fame opens on the way out.
+    void cerrarDuranteLaComprobacion()
+    {
+        std::mutex mx;
+        std::condition_variable cv;
+        bool retener = false;
+        int abiertas = 0;
+        GanchosDisco ganchos;
+        ganchos.antesDeAbrir = [&](const std::string&) {
+            std::unique_lock l(mx);
+            if (!retener)
+                return;
+            ++abiertas;
+            cv.notify_all();
+            cv.wait(l, [&] { return !retener; });
+        };
+        Mesa m(FormFotos::Integrado(), {1024, 768}, ganchos);
+        m->Fama().Records = RecordsPorDefecto(50);
+        m.Jugar(4);
+        {
+            std::lock_guard l(mx);
+            retener = true;
+        }
+        ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
+        {
+            std::unique_lock l(mx);
+            QVERIFY(cv.wait_for(l, std::chrono::seconds(10), [&] { return abiertas > 0; }));
+            retener = false;
+            cv.notify_all();
+        }
+        QVERIFY(m->close());
+        const TipoRecord anonimo{Anonimo, 4, m->LBTempo->Caption()};
+        QCOMPARE(m->Fama().Records[0], anonimo);
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(0), anonimo);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // The pending record follows the name box: made once the window is
     // up, rewritten as the name changes, gone with Enter (the hall of fame
     // then has it) or Escape, and never made for a name stored before the

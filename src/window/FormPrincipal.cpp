@@ -105,6 +105,10 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
     ConectarEventos();
     PrepararAccesibilidad(*this);
     teclado.Preparar();
+    TmrComprobar = new QTimer(this);
+    TmrComprobar->setSingleShot(true);
+    TmrComprobar->setInterval(EsperaComprobacion);
+    connect(TmrComprobar, &QTimer::timeout, this, &FormPrincipal::TmrComprobar_Timer);
     Form_Load();
 }
 
@@ -336,6 +340,9 @@ void FormPrincipal::LBVoltear_Click()
 void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
 {
     const Anunciador::Turno turno(anuncios);
+    // Stop waits for the record check of the game it clears.
+    if (index == 2)
+        AcabarComprobacion(false);
     juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
     // The mode is chosen after the deal or the resume it comes with.
     if (index == 0 && juego.VolteoManual())
@@ -513,17 +520,85 @@ void FormPrincipal::Terminar(const Terminada& t)
     LBTempo->setCaption(reloj);
     const QString fin =
         QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(t.centesimas, true)).arg(t.vistas);
+    // The disk may be slow: the window asks and goes on drawing, and the
+    // answer, or the deadline, decides.
+    auto respuesta = std::make_shared<std::optional<SalonDeLaFama::Respuesta>>();
+    comprobacion = {true, comprobacion.numero + 1, juego.NumeroCartas(), t.centesimas, reloj, fin, false, respuesta};
+    // No record by the table in memory: the end is told with the last pair,
+    // as the player sees it.
     if (!EsNuevoRecord()) {
+        comprobacion.dicho = true;
         Anunciar(fin);
+    }
+    fama.Comprobar(comprobacion.cartas, t.centesimas,
+                   [respuesta, numero = comprobacion.numero,
+                    ventana = QPointer<FormPrincipal>(this)](SalonDeLaFama::Respuesta r) {
+                       *respuesta = r;
+                       QCoreApplication* app = QCoreApplication::instance();
+                       if (!app)
+                           return;
+                       QMetaObject::invokeMethod(
+                           app,
+                           [ventana, numero, r] {
+                               if (ventana)
+                                   ventana->ResponderRecord(numero, r);
+                           },
+                           Qt::QueuedConnection);
+                   });
+    TmrComprobar->start();
+}
+
+void FormPrincipal::ResponderRecord(unsigned numero, const SalonDeLaFama::Respuesta& r)
+{
+    // Past the deadline, or for a game already decided: dropped.
+    if (!comprobacion.activa || numero != comprobacion.numero)
+        return;
+    if (r.vigente)
+        fama.Records = *r.vigente;
+    DecidirRecord(r.record, false);
+}
+
+void FormPrincipal::TmrComprobar_Timer()
+{
+    if (comprobacion.activa)
+        DecidirRecord(EsNuevoRecord(), false);
+}
+
+void FormPrincipal::AcabarComprobacion(bool cerrando)
+{
+    if (!comprobacion.activa)
+        return;
+    // The answer is read only once the writer is known to have given it.
+    if (fama.Esperar(EsperaGuardado + 3000) && *comprobacion.respuesta) {
+        const SalonDeLaFama::Respuesta r = **comprobacion.respuesta;
+        if (r.vigente)
+            fama.Records = *r.vigente;
+        DecidirRecord(r.record, cerrando);
+    } else {
+        DecidirRecord(EsNuevoRecord(), cerrando);
+    }
+}
+
+void FormPrincipal::DecidirRecord(bool record, bool cerrando)
+{
+    comprobacion.activa = false;
+    TmrComprobar->stop();
+    if (!record) {
+        if (!comprobacion.dicho)
+            Anunciar(comprobacion.fin);
+        return;
+    }
+    if (cerrando) {
+        fama.AnotarRecord({Anonimo, comprobacion.cartas, comprobacion.reloj});
         return;
     }
     // The end is told with the hall of fame's prompt, not before it.
-    anuncios.Apuntar(fin);
+    if (!comprobacion.dicho)
+        anuncios.Apuntar(comprobacion.fin);
     const QString aviso = anuncios.TomarPendientes();
     // The hall of fame is a modal window with an event loop of its own: it
-    // opens once the model has told every observer and returned, never
-    // inside its notification.
-    QTimer::singleShot(0, this, [this, reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
+    // opens once whatever called here has returned.
+    QTimer::singleShot(0, this, [this, reloj = comprobacion.reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
 }
 
 void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& aviso)
@@ -645,6 +720,7 @@ void FormPrincipal::GuardarRecords()
 
 void FormPrincipal::GuardarAlTerminar()
 {
+    AcabarComprobacion(true);
     // A name still in its box is kept as if Enter had been pressed, which
     // saves.
     if (!salon || !salon->ConfirmarNombreAbierto())
@@ -655,15 +731,7 @@ void FormPrincipal::GuardarAlTerminar()
 
 bool FormPrincipal::EsNuevoRecord()
 {
-    const int16_t cartas = juego.NumeroCartas();
-    const int64_t centesimas = juego.CentesimasJugadas();
-    auto respuesta = std::make_shared<std::optional<SalonDeLaFama::Respuesta>>();
-    fama.Comprobar(cartas, centesimas, [respuesta](SalonDeLaFama::Respuesta r) { *respuesta = std::move(r); });
-    if (!fama.Esperar(EsperaComprobacion) || !*respuesta)
-        return fama.EsNuevoRecord(cartas, centesimas);
-    if ((*respuesta)->vigente)
-        fama.Records = *(*respuesta)->vigente;
-    return (*respuesta)->record;
+    return fama.EsNuevoRecord(juego.NumeroCartas(), juego.CentesimasJugadas());
 }
 
 FormRecords& FormPrincipal::Salon()

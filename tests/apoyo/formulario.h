@@ -98,10 +98,21 @@ struct Mesa {
     int NoPareja(int i) const { return Otra(form->Juego(), {i}); }
     bool EsPareja(int i, int j) const { return ::EsPareja(form->Juego(), i, j); }
 
-    // Every pair found, one turn each, through the cards' click handler.
+    // Every pair found, one turn each, through the cards' click handler,
+    // and the record check's answer heard.
     void Resolver()
     {
         ::Resolver(form->Juego(), [this](int i) { form->ImFicha_Click(int16_t(i)); });
+        Comprobado();
+    }
+
+    // The record check of a game that ended has its answer from the writer,
+    // and the window hears it (the hall of fame, on a record, opens at the
+    // next turn of the event loop).
+    void Comprobado()
+    {
+        QVERIFY(form->Fama().Esperar(10000));
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     }
 
     std::chrono::nanoseconds ahora{0};

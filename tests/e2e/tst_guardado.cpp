@@ -138,13 +138,23 @@ Partida Arrancar(const ServidorX& x, const Weston* w = nullptr, const QByteArray
     }
     j.p->setProcessEnvironment(env);
     j.p->setProcessChannelMode(QProcess::ForwardedChannels);
-    j.p->setChildProcessModifier([datos] {
+    j.p->setChildProcessModifier([] {
         const rlimit sinNucleo{0, 0};
         setrlimit(RLIMIT_CORE, &sinNucleo);
-        if (!datos.isEmpty())
-            setenv("XDG_DATA_HOME", datos.constData(), 1);
     });
-    j.p->start(QStringLiteral(TOLVIN_BINARIO), {});
+    if (datos.isEmpty()) {
+        j.p->start(QStringLiteral(TOLVIN_BINARIO), {});
+    } else {
+        // An environment that is not text cannot pass through QString: the
+        // shell puts the bytes together from octal escapes and becomes the
+        // game, keeping its process id.
+        QString octal;
+        for (const char c : datos)
+            octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        j.p->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("export XDG_DATA_HOME=\"$(printf '%1')\"; exec \"$0\"").arg(octal),
+                    QStringLiteral(TOLVIN_BINARIO)});
+    }
     if (j.p->waitForStarted(5000))
         j.pid = pid_t(j.p->processId());
     if (!QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 20000))
