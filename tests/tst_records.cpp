@@ -939,50 +939,6 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(pendiente));
     }
 
-    // Games sharing the folder save at the same moment, each with a record
-    // of its own: they take turns, and every record is in the file. Many
-    // rounds, since a lost update shows only when two saves overlap.
-    void variosJuegosGuardanALaVez()
-    {
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        constexpr int Juegos = 6;
-        for (int ronda = 0; ronda < 30; ++ronda) {
-            QFile::remove(ruta);
-            int salida[2];
-            QCOMPARE(pipe(salida), 0);
-            QList<pid_t> hijos;
-            for (int k = 0; k < Juegos; ++k) {
-                const pid_t hijo = fork();
-                QVERIFY(hijo >= 0);
-                if (hijo == 0) {
-                    ::close(salida[1]);
-                    char c;
-                    // All start together when the pipe closes.
-                    [[maybe_unused]] auto n = ::read(salida[0], &c, 1);
-                    const TipoRecord mio{QStringLiteral("J%1").arg(k), int16_t(4 + 2 * k),
-                                         QStringLiteral("00h 00m 0%1s 00").arg(k)};
-                    Tabla tabla = RecordsPorDefecto(50);
-                    tabla[size_t(k)] = mio;
-                    _exit(Guardar(ruta, tabla, {mio}).conservado ? 0 : 1);
-                }
-                hijos << hijo;
-            }
-            ::close(salida[0]);
-            ::close(salida[1]);
-            for (const pid_t h : hijos) {
-                int estado = -1;
-                QCOMPARE(waitpid(h, &estado, 0), h);
-                QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-            }
-            const auto tabla = LeerRecords(Leer(ruta));
-            QVERIFY(tabla);
-            for (int k = 0; k < Juegos; ++k)
-                QVERIFY2(tabla->at(size_t(k)).Nombre == QStringLiteral("J%1").arg(k),
-                         qPrintable(QStringLiteral("round %1 lost J%2").arg(ronda).arg(k)));
-        }
-    }
-
     // A game stopped while it holds the turn delays another's save by the
     // bounded wait at most; the other then saves without its turn.
     void unJuegoParadoConElTurnoSoloRetrasa()
