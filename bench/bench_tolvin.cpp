@@ -428,10 +428,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         const std::vector<TipoRecord> tabla = TablaLlena();
-        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString());
+        bool escrito = false;
+        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString(), {}, [&](const Guardado& g) { escrito = g.escrito; });
         salon.Records = tabla;
         salon.GuardarRecords();
-        QVERIFY(salon.Esperar(10000) && salon.UltimoGuardado().escrito);
+        QVERIFY(salon.Esperar(10000) && escrito);
         const double ms = MedianaMs(
             500, [] {},
             [&] {
@@ -448,13 +449,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString());
+        bool escrito = false;
+        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString(), {}, [&](const Guardado& g) { escrito = g.escrito; });
         salon.Records = TablaLlena();
         const double ms = MedianaMs(
             200, [] {},
             [&] {
+                escrito = false;
                 salon.GuardarRecords();
-                QVERIFY(salon.Esperar(10000) && salon.UltimoGuardado().escrito);
+                QVERIFY(salon.Esperar(10000) && escrito);
             },
             [] {});
         Anotar(ms, ObjetivoRecords);

@@ -54,13 +54,21 @@ std::string Bytes(const QString& ruta)
 // table with the records it confirmed.
 Guardado Guardar(const QString& ruta, const Tabla& tabla, const Tabla& nuevos = {}, GanchosDisco ganchos = {})
 {
-    SalonDeLaFama s(Bytes(ruta), std::move(ganchos));
+    Guardado g;
+    SalonDeLaFama s(Bytes(ruta), std::move(ganchos), [&](const Guardado& dicho) { g = dicho; });
     s.Records = tabla;
     for (const TipoRecord& r : nuevos)
         s.AnotarRecord(r);
     s.GuardarRecords();
-    s.Esperar(20000);
-    return s.UltimoGuardado();
+    if (!s.Esperar(20000))
+        g.motivo = "the writer did not finish";
+    return g;
+}
+
+// The pending record this process keeps beside a file while a name is typed.
+QString RutaPendiente(const QString& archivo)
+{
+    return archivo + QStringLiteral(".pendiente-%1").arg(getpid());
 }
 
 // The table the game loads from a file.
@@ -893,18 +901,19 @@ private Q_SLOTS:
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         Escribir(ruta, EscribirRecords(RecordsPorDefecto(50)));
         const QByteArray antes = Leer(ruta);
-        SalonDeLaFama w(Bytes(ruta));
+        std::optional<SalonDeLaFama> salon(std::in_place, Bytes(ruta));
+        SalonDeLaFama& w = *salon;
         w.Records = RecordsPorDefecto(50);
         w.Tecleado(TipoRecord{QStringLiteral("Anónimo"), 10, QStringLiteral("00h 00m 04s 00")});
         QVERIFY(w.Esperar(5000));
-        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        const QString pendiente = RutaPendiente(ruta);
         QCOMPARE(Leer(pendiente), "10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n");
         w.Tecleado(TipoRecord{QStringLiteral("Eva"), 10, QStringLiteral("00h 00m 04s 00")});
         QVERIFY(w.Esperar(5000));
         QCOMPARE(Leer(pendiente), "10,\"Eva\",\"00h 00m 04s 00\"\r\n");
         QCOMPARE(Leer(ruta), antes);
         if (salir) {
-            w.GuardarAlSalir();
+            salon.reset();
             QCOMPARE(LeerRecords(Leer(ruta))->at(3), (TipoRecord{"Eva", 10, "00h 00m 04s 00"}));
         } else {
             w.Tecleado(std::nullopt);
@@ -929,7 +938,7 @@ private Q_SLOTS:
         w.GuardarRecords();
         QVERIFY(w.Esperar(5000));
         QCOMPARE(fallos.load(), 1);
-        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        const QString pendiente = RutaPendiente(ruta);
         QCOMPARE(Leer(pendiente), "4,\"Eva\",\"00h 00m 03s 00\"\r\n");
         QVERIFY(QDir(ruta).removeRecursively());
         w.GuardarRecords();

@@ -686,9 +686,8 @@ private Q_SLOTS:
         m->Fama().Records = RecordsPorDefecto(50);
         const auto pendiente = [&] {
             EsperarAlEscritor(*m);
-            const std::string ruta = m->Fama().RutaPendiente();
-            QFile f(QString::fromStdString(ruta));
-            return ruta.empty() ? QByteArray() : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+            QFile f(RutaPendiente(RutaRecords(*m)));
+            return !f.exists() ? QByteArray() : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
         };
         Salon s(m, true, 10, QStringLiteral("00h 00m 04s 00"));
         if (tecla == "enter first") {

@@ -124,8 +124,6 @@ struct SalonDeLaFama::Escritor {
     unsigned cambiosNombre = 0;
     unsigned nombresEscritos = 0;
     std::deque<Comprobacion> comprobaciones;
-    Guardado ultimo;
-    std::string rutaPendiente;
 
     // Touched only by whoever holds this process's turn at the folder.
     RecordPendiente pendiente;
@@ -216,9 +214,6 @@ void SalonDeLaFama::Escritor::Trabajar()
                     pendiente.Quitar();
                 else if (quedan != pendiente.Contenido())
                     pendiente.Escribir(carpeta, quedan, ganchos);
-                l.lock();
-                rutaPendiente = pendiente.Ruta();
-                l.unlock();
             }
         }
         ultimoNombre = std::chrono::steady_clock::now();
@@ -229,10 +224,8 @@ void SalonDeLaFama::Escritor::Trabajar()
         }
 
         l.lock();
-        if (guardar) {
+        if (guardar)
             hechos = pedido;
-            ultimo = g;
-        }
         nombresEscritos = cambio;
         ocupado = false;
         terminado.notify_all();
@@ -288,8 +281,6 @@ void SalonDeLaFama::Escritor::GuardarAlSalir()
     l.lock();
     sinGuardar = false;
     tecleado.reset();
-    if (turno.Propio())
-        rutaPendiente.clear();
 }
 
 namespace {
@@ -319,9 +310,7 @@ SalonDeLaFama::~SalonDeLaFama()
     // What was asked is done, within bounds; a thread still held by the
     // disk then keeps its own share of the state and ends when it can.
     Esperar(EsperaGuardado + 3000);
-    std::lock_guard l(escritor->m);
-    escritor->saliendo = true;
-    escritor->hayTrabajo.notify_all();
+    escritor->GuardarAlSalir();
 }
 
 void SalonDeLaFama::GuardarAlSalirDelProceso()
@@ -330,11 +319,6 @@ void SalonDeLaFama::GuardarAlSalirDelProceso()
         return;
     alSalir = new std::shared_ptr<Escritor>(escritor);
     std::atexit(::GuardarAlSalirDelProceso);
-}
-
-void SalonDeLaFama::GuardarAlSalir()
-{
-    escritor->GuardarAlSalir();
 }
 
 void SalonDeLaFama::CargarRecords(int16_t numFotos)
@@ -443,16 +427,4 @@ bool SalonDeLaFama::Esperar(int ms)
     if (!escritor->enMarcha)
         return escritor->Ocioso();
     return escritor->terminado.wait_for(l, std::chrono::milliseconds(ms), [this] { return escritor->Ocioso(); });
-}
-
-Guardado SalonDeLaFama::UltimoGuardado() const
-{
-    std::lock_guard l(escritor->m);
-    return escritor->ultimo;
-}
-
-std::string SalonDeLaFama::RutaPendiente() const
-{
-    std::lock_guard l(escritor->m);
-    return escritor->rutaPendiente;
 }

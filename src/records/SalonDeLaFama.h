@@ -20,7 +20,7 @@
 // threads can reach. The pending file itself (RecordPendiente) is touched
 // only by whoever holds this process's turn at the folder (TurnoGuardado):
 // the writer's thread, or the exit handler when the writer cannot finish in
-// time; the path other threads may ask for is a copy kept under the mutex.
+// time; no other thread reads even its path.
 #pragma once
 
 #include "records/disco.h"
@@ -52,20 +52,16 @@ public:
 
     // `ruta`: the file; `ganchos`: what tests put between the store and the
     // disk. `alGuardar` hears the outcome of every save, on the writer's
-    // thread.
+    // thread. The store's end waits, within bounds, for what it asked of the
+    // writer, and keeps on disk whatever this run still has to keep.
     explicit SalonDeLaFama(std::string ruta = RutaArchivoRecords(), GanchosDisco ganchos = {},
                            AlGuardar alGuardar = nullptr);
     ~SalonDeLaFama();
     SalonDeLaFama(const SalonDeLaFama&) = delete;
     SalonDeLaFama& operator=(const SalonDeLaFama&) = delete;
 
-    const std::string& Ruta() const { return ruta; }
-
     // This run's table: what the window shows and the record check reads.
     std::vector<TipoRecord> Records;
-    // The records confirmed during this run, one per count: what every save
-    // puts into the file as it then is.
-    const std::vector<TipoRecord>& Nuevos() const { return nuevos; }
 
     // The load at start: the records that games which ended with a name box
     // open left pending are merged into the file first, taking turns with
@@ -102,19 +98,9 @@ public:
     // false if it is still at work.
     bool Esperar(int ms);
 
-    // The outcome of the last save, and whether it failed to keep a record
-    // of this run (tried again at every later save).
-    Guardado UltimoGuardado() const;
-
-    // The pending file of this game, empty while there is none.
-    std::string RutaPendiente() const;
-
     // Whatever this run still has to keep (the name being typed, a record
-    // whose save failed) is merged into the file here and now, waiting at
-    // most the usual bounded time for the writer. The exit handler's work.
-    void GuardarAlSalir();
-    // Runs GuardarAlSalir inside exit(): for the game's own store, made
-    // once per process.
+    // whose save failed) is merged into the file as the store goes, or inside
+    // exit() once armed here: for the game's own store, once per process.
     void GuardarAlSalirDelProceso();
 
     struct Escritor;

@@ -156,11 +156,6 @@ bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
     return reloj && BateTiempo(*reloj, guardado);
 }
 
-const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b)
-{
-    return MejoraTiempoEnBytes(b.tiempo, a.tiempo) ? b : a;
-}
-
 std::vector<EntradaRecord> MezclarEntradas(std::vector<EntradaRecord> guardada,
                                            const std::vector<EntradaRecord>& nuevos)
 {

@@ -38,6 +38,3 @@ bool BateTiempo(int64_t centesimas, std::string_view guardado);
 // lacks is added before the first larger count. Nothing else changes.
 std::vector<EntradaRecord> MezclarEntradas(std::vector<EntradaRecord> guardada,
                                            const std::vector<EntradaRecord>& nuevos);
-
-// The better of two records of the same count, the first on a tie.
-const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b);

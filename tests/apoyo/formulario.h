@@ -46,9 +46,15 @@ inline void EsperarAlEscritor(FormPrincipal& f)
 }
 
 // The hall of fame's file, for Qt's file calls (the tests' folders are text).
-inline QString RutaRecords(FormPrincipal& f)
+inline QString RutaRecords(FormPrincipal&)
 {
-    return QString::fromStdString(f.Fama().Ruta());
+    return QString::fromStdString(RutaArchivoRecords());
+}
+
+// The pending record this process keeps beside a file while a name is typed.
+inline QString RutaPendiente(const QString& archivo)
+{
+    return archivo + QStringLiteral(".pendiente-%1").arg(QCoreApplication::applicationPid());
 }
 
 struct Mesa {

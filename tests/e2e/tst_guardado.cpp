@@ -252,12 +252,13 @@ private Q_SLOTS:
         // Another game stores its record meanwhile, taking its turn as games do.
         const TipoRecord luz{QStringLiteral("Luz"), 12, QStringLiteral("00h 00m 30s 00")};
         {
-            SalonDeLaFama otro(archivo.toStdString());
+            bool conservado = false;
+            SalonDeLaFama otro(archivo.toStdString(), {}, [&](const Guardado& g) { conservado = g.conservado; });
             otro.Records = RecordsPorDefecto(50);
             otro.AnotarRecord(luz);
             otro.GuardarRecords();
             QVERIFY(otro.Esperar(20000));
-            QVERIFY(otro.UltimoGuardado().conservado);
+            QVERIFY(conservado);
         }
 
         if (fin == "X server killed")

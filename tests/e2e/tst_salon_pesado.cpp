@@ -24,12 +24,13 @@ QByteArray Leer(const QString& ruta)
 // A save as the game makes it, through the store and its writer.
 bool Guardar(const QString& ruta, const Tabla& tabla, const Tabla& nuevos)
 {
-    SalonDeLaFama s(QFile::encodeName(ruta).toStdString());
+    bool conservado = false;
+    SalonDeLaFama s(QFile::encodeName(ruta).toStdString(), {}, [&](const Guardado& g) { conservado = g.conservado; });
     s.Records = tabla;
     for (const TipoRecord& r : nuevos)
         s.AnotarRecord(r);
     s.GuardarRecords();
-    return s.Esperar(20000) && s.UltimoGuardado().conservado;
+    return s.Esperar(20000) && conservado;
 }
 
 } // namespace
