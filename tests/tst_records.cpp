@@ -1,4 +1,5 @@
 // The hall of fame's file and the record check, on bytes and tables alone.
+#include "apoyo/registros.h"
 #include "game/reloj.h"
 #include "records/SalonDeLaFama.h"
 

@@ -1,6 +1,7 @@
 // The hall-of-fame window, and how the main window opens it and keeps its
 // table on disk.
 #include "apoyo/formulario.h"
+#include "apoyo/registros.h"
 #include "apoyo/salon.h"
 #include "records/FormRecords.h"
 

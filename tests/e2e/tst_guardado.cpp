@@ -3,6 +3,7 @@
 // compositor inside it), all with one data folder.
 #include "e2e/servidorx.h"
 #include "e2e/pantalla.h"
+#include "apoyo/registros.h"
 #include "records/SalonDeLaFama.h"
 
 #include <QDir>

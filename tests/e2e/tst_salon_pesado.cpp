@@ -2,6 +2,7 @@
 // time: many games saving at once, round after round, and the largest table
 // a file may hold in the window.
 #include "apoyo/salon.h"
+#include "apoyo/registros.h"
 #include "records/SalonDeLaFama.h"
 
 #include <QFile>
