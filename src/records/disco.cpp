@@ -17,6 +17,7 @@
 #include <functional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <condition_variable>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -38,11 +39,37 @@ std::string PrefijoPendiente()
     return std::string(NombreArchivoRecords) + ".pendiente-";
 }
 
-// The turn within this process. Never destroyed: the exit handler may need
-// it after static objects are gone.
-std::timed_mutex& TurnoDelProceso()
+// The turn within this process: a flag under a mutex rather than a timed
+// mutex, whose timed lock ThreadSanitizer cannot see. Never destroyed: the
+// exit handler may need it after static objects are gone.
+class TurnoLocal {
+public:
+    bool Tomar(std::chrono::steady_clock::time_point limite)
+    {
+        std::unique_lock l(m);
+        if (!libre.wait_until(l, limite, [this] { return !tomado; }))
+            return false;
+        tomado = true;
+        return true;
+    }
+    void Soltar()
+    {
+        {
+            std::lock_guard l(m);
+            tomado = false;
+        }
+        libre.notify_one();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable libre;
+    bool tomado = false;
+};
+
+TurnoLocal& TurnoDelProceso()
 {
-    static auto* turno = new std::timed_mutex;
+    static auto* turno = new TurnoLocal;
     return *turno;
 }
 
@@ -116,7 +143,7 @@ LecturaArchivo LeerArchivo(const std::string& ruta, const GanchosDisco& ganchos)
 TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs, const GanchosDisco& ganchos)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
-    propio = TurnoDelProceso().try_lock_until(limite);
+    propio = TurnoDelProceso().Tomar(limite);
     if (!propio) {
         // Another flock from this process would only wait on our own.
         motivo = "otra escritura de este juego no termina";
@@ -156,7 +183,7 @@ TurnoGuardado::~TurnoGuardado()
     if (carpeta >= 0)
         ::close(carpeta);
     if (propio)
-        TurnoDelProceso().unlock();
+        TurnoDelProceso().Soltar();
 }
 
 Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio, const GanchosDisco& ganchos)
