@@ -64,6 +64,50 @@ void PonerArchivo(FormPrincipal& m, const std::vector<TipoRecord>& tabla)
     QCOMPARE(f.write(EscribirRecords(tabla)), EscribirRecords(tabla).size());
 }
 
+// Every open in the data folder held, while `Retener` is in force, until the
+// test lets it go: a disk as slow as the test wants, through the store's
+// hooks.
+class DiscoRetenido {
+public:
+    GanchosDisco Ganchos()
+    {
+        GanchosDisco g;
+        g.antesDeAbrir = [this](const std::string&) {
+            std::unique_lock l(m);
+            if (!retener)
+                return;
+            ++abiertas;
+            cv.notify_all();
+            cv.wait(l, [this] { return !retener; });
+        };
+        return g;
+    }
+    void Retener()
+    {
+        std::lock_guard l(m);
+        retener = true;
+    }
+    void Soltar()
+    {
+        std::lock_guard l(m);
+        retener = false;
+        cv.notify_all();
+    }
+    // An open is being held: the disk work has started and waits.
+    bool EsperarAbierta()
+    {
+        std::unique_lock l(m);
+        return cv.wait_for(l, std::chrono::seconds(10), [this] { return abiertas > 0; });
+    }
+    ~DiscoRetenido() { Soltar(); }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool retener = false;
+    int abiertas = 0;
+};
+
 // Types text as a keyboard would, accents included.
 void Teclear(QWidget* w, const QString& texto)
 {
@@ -567,37 +611,14 @@ private Q_SLOTS:
     // dropped (here it would have said no record: the file holds a tie).
     void unDiscoLentoNoRetrasaElRecord()
     {
-        std::mutex mx;
-        std::condition_variable cv;
-        bool retener = false;
-        int abiertas = 0;
-        GanchosDisco ganchos;
-        ganchos.antesDeAbrir = [&](const std::string&) {
-            std::unique_lock l(mx);
-            if (!retener)
-                return;
-            ++abiertas;
-            cv.notify_all();
-            cv.wait(l, [&] { return !retener; });
-        };
-        const auto soltar = [&] {
-            std::lock_guard l(mx);
-            retener = false;
-            cv.notify_all();
-        };
-        Mesa m(FormFotos::Integrado(), {1024, 768}, ganchos);
+        DiscoRetenido disco;
+        Mesa m(FormFotos::Integrado(), {1024, 768}, disco.Ganchos());
         m->Fama().Records = RecordsPorDefecto(50);
         PonerArchivo(*m, {{QStringLiteral("Otro"), 4, QStringLiteral("00h 00m 00s 00")}});
         m.Jugar(4);
-        {
-            std::lock_guard l(mx);
-            retener = true;
-        }
+        disco.Retener();
         ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
-        {
-            std::unique_lock l(mx);
-            QVERIFY(cv.wait_for(l, std::chrono::seconds(10), [&] { return abiertas > 0; }));
-        }
+        QVERIFY(disco.EsperarAbierta());
         QVERIFY(!m->Fama().Esperar(0));
         bool girado = false;
         QTimer::singleShot(0, [&] { girado = true; });
@@ -616,7 +637,7 @@ private Q_SLOTS:
             if (!s)
                 return;
             abierta = s->TB->isVisible();
-            soltar();
+            disco.Soltar();
             m.Comprobado();
             QCoreApplication::processEvents();
             nombre = m->Fama().Records[0].Nombre;
@@ -624,7 +645,7 @@ private Q_SLOTS:
             QTest::keyClick(s->TB, Qt::Key_Escape);
         });
         QCoreApplication::processEvents();
-        soltar();
+        disco.Soltar();
         QVERIFY(abierta);
         QCOMPARE(nombre, Vacio);
         QVERIFY(!QApplication::activeModalWidget());
@@ -635,33 +656,14 @@ private Q_SLOTS:
     // name box open; no hall of fame opens on the way out.
     void cerrarDuranteLaComprobacion()
     {
-        std::mutex mx;
-        std::condition_variable cv;
-        bool retener = false;
-        int abiertas = 0;
-        GanchosDisco ganchos;
-        ganchos.antesDeAbrir = [&](const std::string&) {
-            std::unique_lock l(mx);
-            if (!retener)
-                return;
-            ++abiertas;
-            cv.notify_all();
-            cv.wait(l, [&] { return !retener; });
-        };
-        Mesa m(FormFotos::Integrado(), {1024, 768}, ganchos);
+        DiscoRetenido disco;
+        Mesa m(FormFotos::Integrado(), {1024, 768}, disco.Ganchos());
         m->Fama().Records = RecordsPorDefecto(50);
         m.Jugar(4);
-        {
-            std::lock_guard l(mx);
-            retener = true;
-        }
+        disco.Retener();
         ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
-        {
-            std::unique_lock l(mx);
-            QVERIFY(cv.wait_for(l, std::chrono::seconds(10), [&] { return abiertas > 0; }));
-            retener = false;
-            cv.notify_all();
-        }
+        QVERIFY(disco.EsperarAbierta());
+        disco.Soltar();
         QVERIFY(m->close());
         const TipoRecord anonimo{Anonimo, 4, m->LBTempo->Caption()};
         QCOMPARE(m->Fama().Records[0], anonimo);
