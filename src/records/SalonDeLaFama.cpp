@@ -124,6 +124,26 @@ struct SalonDeLaFama::Escritor {
     unsigned cambiosNombre = 0;
     unsigned nombresEscritos = 0;
     std::deque<Comprobacion> comprobaciones;
+    // The store is gone: no callback of its owner may run any more.
+    bool callado = false;
+    unsigned llamando = 0;
+
+    // Runs a callback of the store's owner, unless the store is gone; the
+    // store's end waits for one under way. Called without the mutex.
+    template <class Llamar>
+    void LlamarAlDueno(Llamar llamar)
+    {
+        {
+            std::lock_guard l(m);
+            if (callado)
+                return;
+            ++llamando;
+        }
+        llamar();
+        std::lock_guard l(m);
+        --llamando;
+        terminado.notify_all();
+    }
 
     // Touched only by whoever holds this process's turn at the folder.
     RecordPendiente pendiente;
@@ -184,7 +204,7 @@ void SalonDeLaFama::Escritor::Trabajar()
             l.unlock();
             const Respuesta r = Responder(c, t, n);
             if (c.responder)
-                c.responder(r);
+                LlamarAlDueno([&] { c.responder(r); });
             l.lock();
             ocupado = false;
             terminado.notify_all();
@@ -220,7 +240,7 @@ void SalonDeLaFama::Escritor::Trabajar()
         if (guardar) {
             InformarGuardado(g, ruta);
             if (alGuardar)
-                alGuardar(g);
+                LlamarAlDueno([&] { alGuardar(g); });
         }
 
         l.lock();
@@ -310,6 +330,13 @@ SalonDeLaFama::~SalonDeLaFama()
     // What was asked is done, within bounds; a thread still held by the
     // disk then keeps its own share of the state and ends when it can.
     Esperar(EsperaGuardado + 3000);
+    {
+        // The owner's callbacks hold on to the owner: none runs once the
+        // store has gone.
+        std::unique_lock l(escritor->m);
+        escritor->callado = true;
+        escritor->terminado.wait(l, [this] { return escritor->llamando == 0; });
+    }
     escritor->GuardarAlSalir();
 }
 

@@ -10,7 +10,9 @@
 // - The writer's thread does all disk work in the order asked: saves, the
 //   pending file of the name being typed, and the record check. It answers
 //   through the callbacks given with each request, on its own thread; the
-//   window hands those answers over to its own thread.
+//   window hands those answers over to its own thread. No callback runs
+//   once the store's destructor has returned, which waits for one under way:
+//   a callback may hold on to the store's owner.
 // - The exit handler (GuardarAlSalir, run inside exit() when the display is
 //   gone) touches only the writer's state, under its mutex, and the disk
 //   under this process's turn. That state is never freed once the handler

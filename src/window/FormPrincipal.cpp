@@ -68,18 +68,15 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
     // The writer tells how a save went from its own thread; the window
     // hears it on its own, if it is still there.
     , fama(RutaArchivoRecords(), std::move(ganchos),
-           [ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
-               QCoreApplication* app = QCoreApplication::instance();
-               if (!app)
-                   return;
+           // The store calls no callback once it has gone, and the window
+           // drops what it has posted as it goes.
+           [this](const Guardado& g) {
                QMetaObject::invokeMethod(
-                   app,
-                   [ventana, bien = g.conservado] {
-                       if (!ventana)
-                           return;
-                       ventana->RecordSinGuardar = !bien;
-                       if (ventana->salon)
-                           ventana->salon->MostrarGuardado(bien);
+                   this,
+                   [this, bien = g.conservado] {
+                       RecordSinGuardar = !bien;
+                       if (salon)
+                           salon->MostrarGuardado(bien);
                    },
                    Qt::QueuedConnection);
            })
@@ -531,19 +528,10 @@ void FormPrincipal::Terminar(const Terminada& t)
         Anunciar(fin);
     }
     fama.Comprobar(comprobacion.cartas, t.centesimas,
-                   [respuesta, numero = comprobacion.numero,
-                    ventana = QPointer<FormPrincipal>(this)](SalonDeLaFama::Respuesta r) {
+                   [this, respuesta, numero = comprobacion.numero](SalonDeLaFama::Respuesta r) {
                        *respuesta = r;
-                       QCoreApplication* app = QCoreApplication::instance();
-                       if (!app)
-                           return;
                        QMetaObject::invokeMethod(
-                           app,
-                           [ventana, numero, r] {
-                               if (ventana)
-                                   ventana->ResponderRecord(numero, r);
-                           },
-                           Qt::QueuedConnection);
+                           this, [this, numero, r] { ResponderRecord(numero, r); }, Qt::QueuedConnection);
                    });
     TmrComprobar->start();
 }

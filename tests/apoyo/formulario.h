@@ -118,7 +118,7 @@ struct Mesa {
     void Comprobado()
     {
         QVERIFY(form->Fama().Esperar(10000));
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
     }
 
     std::chrono::nanoseconds ahora{0};
