@@ -9,7 +9,7 @@
 #include "abrir_ventana.h"
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
-#include "records/ModuloGeneral.h"
+#include "records/SalonDeLaFama.h"
 #include "window/FormPrincipal.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
     // Every entry holds a record, as after a long time of play.
+    std::vector<TipoRecord>& Records = form.Fama().Records;
     Records.clear();
     for (int i = 0; i < entradas; ++i)
         Records.push_back({QStringLiteral("Pérez Álvarez, María José"), static_cast<int16_t>(4 + 2 * (i % 24)),

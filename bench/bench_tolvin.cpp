@@ -14,8 +14,7 @@
 #include "game/numeros.h"
 #include "pictures/FormFotos.h"
 #include "records/FormRecords.h"
-#include "records/ModuloGeneral.h"
-#include "records/escritor.h"
+#include "records/SalonDeLaFama.h"
 #include "apoyo/formulario.h"
 #include "platform/interfaz_accesible.h"
 
@@ -429,9 +428,18 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         const std::vector<TipoRecord> tabla = TablaLlena();
-        QVERIFY(GuardarArchivoRecords(ruta, tabla));
+        bool escrito = false;
+        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString(), 50, {}, [&](const Guardado& g) { escrito = g.escrito; });
+        salon.Records = tabla;
+        salon.GuardarRecords();
+        QVERIFY(salon.Esperar(10000) && escrito);
         const double ms = MedianaMs(
-            500, [] {}, [&] { QCOMPARE(CargarArchivoRecords(ruta, 50).size(), tabla.size()); }, [] {});
+            500, [] {},
+            [&] {
+                salon.CargarRecords();
+                QCOMPARE(salon.Records.size(), tabla.size());
+            },
+            [] {});
         Anotar(ms, ObjetivoRecords);
     }
 
@@ -441,9 +449,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        const std::vector<TipoRecord> tabla = TablaLlena();
+        bool escrito = false;
+        SalonDeLaFama salon(QFile::encodeName(ruta).toStdString(), 50, {}, [&](const Guardado& g) { escrito = g.escrito; });
+        salon.Records = TablaLlena();
         const double ms = MedianaMs(
-            200, [] {}, [&] { QVERIFY(GuardarArchivoRecords(ruta, tabla)); }, [] {});
+            200, [] {},
+            [&] {
+                escrito = false;
+                salon.GuardarRecords();
+                QVERIFY(salon.Esperar(10000) && escrito);
+            },
+            [] {});
         Anotar(ms, ObjetivoRecords);
     }
 
@@ -463,7 +479,7 @@ private Q_SLOTS:
     {
         QFETCH(int, entradas);
         MesaBanco m(QSize(1024, 768));
-        Records = TablaDe(entradas);
+        m->Fama().Records = TablaDe(entradas);
         FormRecords& f = m->Salon();
         f.EsRecord = false;
         f.Form_Load();
@@ -495,8 +511,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
         MesaBanco m(QSize(1024, 768));
+        std::vector<TipoRecord>& Records = m->Fama().Records;
         Records = TablaDe(entradas);
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
+        m->GuardarRecords();
+        QVERIFY(m->Fama().Esperar(10000));
         Records[static_cast<size_t>(entradas - 1)].Tiempo = Vacio;
         const int16_t cartas = Records[static_cast<size_t>(entradas - 1)].NumFichas;
         FormRecords& f = m->Salon();
@@ -522,17 +540,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
         MesaBanco m(QSize(1024, 768));
-        Records = TablaDe(entradas);
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
-        RecordsNuevos = {{QStringLiteral("Eva"), 16, QStringLiteral("00h 00m 01s 00")}};
+        m->Fama().Records = TablaDe(entradas);
+        m->GuardarRecords();
+        QVERIFY(m->Fama().Esperar(10000));
+        m->Fama().AnotarRecord({QStringLiteral("Eva"), 16, QStringLiteral("00h 00m 01s 00")});
         const double ms = MedianaMs(
             100, [] {},
             [&] {
                 m->GuardarRecords();
-                QVERIFY(EscritorRecords::Unico().Esperar(10000));
+                QVERIFY(m->Fama().Esperar(10000));
             },
             [] {});
-        RecordsNuevos.clear();
         qputenv("XDG_DATA_HOME", QFile::encodeName(datos.path()));
         Anotar(ms, entradas <= 24 ? ObjetivoRecords : ObjetivoFotograma);
     }

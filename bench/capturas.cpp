@@ -137,7 +137,7 @@ int main(int argc, char* argv[])
         Mesa m;
         if (!QTest::qWaitForWindowExposed(m.form.get()))
             ++fallos;
-        Records = RecordsPorDefecto(m->NumFotos);
+        m->Fama().Records = RecordsPorDefecto(m->NumFotos);
         m.Jugar(4);
         m->ImFicha_Click(1);
         Avanzar(m, std::chrono::milliseconds(3217));

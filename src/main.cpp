@@ -129,6 +129,9 @@ int main(int argc, char* argv[])
 
     const FormFotos fotos = FormFotos::Integrado();
     FormPrincipal form(fotos);
+    // When the display goes away, exit() runs in the middle of the event
+    // loop: what the hall of fame still has to keep is saved from there.
+    form.Fama().GuardarAlSalirDelProceso();
 
     // However the game ends, the hall of fame reaches the disk, with a name
     // still being typed: the close icon and the window manager close the

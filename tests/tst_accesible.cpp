@@ -115,7 +115,7 @@ QString Instantanea(FormPrincipal& f, int modalesDeMas)
       << (salon.isVisible() ? "salón abierto" : "") << (salon.TB && salon.TB->isVisible() ? "nombre" : "");
     for (int k = 1; k <= salon.Filas(); ++k)
         e << salon.LBNom[k]->Caption() + "/" + salon.LBTie[k]->Caption();
-    for (const TipoRecord& r : Records)
+    for (const TipoRecord& r : f.Fama().Records)
         e << QString("%1:%2:%3").arg(r.NumFichas).arg(r.Nombre, r.Tiempo);
     e << QString("modales de más: %1").arg(modalesDeMas);
     return e.join(' ');
@@ -563,7 +563,7 @@ private Q_SLOTS:
         Mesa m;
         FormPrincipal& f = *m;
         // The hall of fame opens for 28 cards only.
-        Records[12].Tiempo = Vacio;
+        f.Fama().Records[12].Tiempo = Vacio;
 
         // Each modal window that opens without being asked for is counted
         // and closed, so that a wrong press cannot hang the test.
@@ -605,14 +605,14 @@ private Q_SLOTS:
             if (modal && estado == "récord guardado") {
                 // The name box was confirmed before: Enter stored the name on
                 // the row of 28 cards, and on no other.
-                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                if (!(f.Fama().Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
                     fallos << "the record went elsewhere";
             } else if (modal && estado.startsWith("récord")) {
                 // The name still goes to the row of 28 cards.
                 auto* salon = qobject_cast<FormRecords*>(modal);
                 QTest::keyClicks(salon->TB, QStringLiteral("Eva"));
                 QTest::keyClick(salon->TB, Qt::Key_Return);
-                if (!(Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
+                if (!(f.Fama().Records[12] == TipoRecord{"Eva", 28, f.LBTempo->Caption()}))
                     fallos << "the record went elsewhere";
             }
             if (auto* salon = qobject_cast<FormRecords*>(modal)) {

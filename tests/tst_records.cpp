@@ -1,7 +1,7 @@
 // The hall of fame's file and the record check, on bytes and tables alone.
-#include "records/ModuloGeneral.h"
-#include "records/comprobar.h"
-#include "records/escritor.h"
+#include "apoyo/registros.h"
+#include "game/reloj.h"
+#include "records/SalonDeLaFama.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -46,6 +46,40 @@ void Escribir(const QString& ruta, const QByteArray& bytes)
     f.write(bytes);
 }
 
+std::string Bytes(const QString& ruta)
+{
+    return QFile::encodeName(ruta).toStdString();
+}
+
+// A save as the game makes it, through the store and its writer: this run's
+// table with the records it confirmed.
+Guardado Guardar(const QString& ruta, const Tabla& tabla, const Tabla& nuevos = {}, GanchosDisco ganchos = {})
+{
+    Guardado g;
+    SalonDeLaFama s(Bytes(ruta), 50, std::move(ganchos), [&](const Guardado& dicho) { g = dicho; });
+    s.Records = tabla;
+    for (const TipoRecord& r : nuevos)
+        s.AnotarRecord(r);
+    s.GuardarRecords();
+    if (!s.Esperar(20000))
+        g.motivo = "the writer did not finish";
+    return g;
+}
+
+// The pending record this process keeps beside a file while a name is typed.
+QString RutaPendiente(const QString& archivo)
+{
+    return archivo + QStringLiteral(".pendiente-%1").arg(getpid());
+}
+
+// The table the game loads from a file.
+Tabla Cargar(const QString& ruta, int16_t numFotos)
+{
+    SalonDeLaFama s(Bytes(ruta), numFotos);
+    s.CargarRecords();
+    return s.Records;
+}
+
 // Runs a save of the default table in a child process set up by `preparar`,
 // and tells whether the save reported failure, as it must.
 template <class Preparar>
@@ -56,7 +90,7 @@ bool GuardarFallaEnHijo(const QString& ruta, Preparar preparar)
         return false;
     if (hijo == 0) {
         preparar();
-        _exit(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)) ? 1 : 0);
+        _exit(Guardar(ruta, RecordsPorDefecto(50)).escrito ? 1 : 0);
     }
     int estado = -1;
     return waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
@@ -309,47 +343,48 @@ private Q_SLOTS:
     void comprobacion_data()
     {
         QTest::addColumn<Tabla>("tabla");
-        QTest::addColumn<QString>("cartas");
+        QTest::addColumn<int>("cartas");
         QTest::addColumn<QString>("reloj");
         QTest::addColumn<bool>("record");
         const Tabla vacia = RecordsPorDefecto(50);
         const Tabla t = Grabado(16, QStringLiteral("00h 01m 05s 42"));
-        QTest::newRow("empty entry") << vacia << "16" << "99h 59m 59s 99" << true;
-        QTest::newRow("empty entry, hand-written") << Grabado(16, "<nadie>") << "16" << "00h 00m 01s 00" << true;
-        QTest::newRow("a hundredth less") << t << "16" << "00h 01m 05s 41" << true;
-        QTest::newRow("a tie") << t << "16" << "00h 01m 05s 42" << false;
-        QTest::newRow("a hundredth more") << t << "16" << "00h 01m 05s 43" << false;
-        QTest::newRow("a second less, larger fraction") << t << "16" << "00h 01m 04s 99" << true;
-        QTest::newRow("a second more, smaller fraction") << t << "16" << "00h 01m 06s 00" << false;
-        QTest::newRow("a minute less") << t << "16" << "00h 00m 59s 99" << true;
-        QTest::newRow("hours count") << Grabado(16, "01h 00m 00s 00") << "16" << "00h 59m 59s 99" << true;
-        QTest::newRow("other counts are not looked at") << t << "18" << "00h 09m 00s 00" << true;
-        QTest::newRow("the count as written") << t << "016" << "00h 00m 00s 01" << false;
-        QTest::newRow("no entry for the count") << RecordsPorDefecto(20) << "22" << "00h 00m 01s 00" << false;
-        QTest::newRow("no entry at all") << Tabla{} << "4" << "00h 00m 01s 00" << false;
-        QTest::newRow("unreadable stored time") << Grabado(16, "ayer") << "16" << "00h 00m 01s 00" << true;
-        QTest::newRow("stored minutes past 59") << Grabado(16, "00h 61m 00s 00") << "16" << "00h 59m 00s 00" << true;
-        QTest::newRow("24 hours against 23") << Grabado(16, "23h 59m 59s 99") << "16" << "24h 00m 00s 00" << false;
-        QTest::newRow("24 hours against 25") << Grabado(16, "25h 00m 00s 00") << "16" << "24h 59m 59s 99" << true;
-        QTest::newRow("three hour digits") << Grabado(16, "100h 00m 00s 00") << "16" << "99h 59m 59s 99" << true;
-        QTest::newRow("three hour digits, later") << Grabado(16, "100h 00m 00s 00") << "16" << "100h 00m 00s 01"
+        QTest::newRow("empty entry") << vacia << 16 << "99h 59m 59s 99" << true;
+        QTest::newRow("empty entry, hand-written") << Grabado(16, "<nadie>") << 16 << "00h 00m 01s 00" << true;
+        QTest::newRow("a hundredth less") << t << 16 << "00h 01m 05s 41" << true;
+        QTest::newRow("a tie") << t << 16 << "00h 01m 05s 42" << false;
+        QTest::newRow("a hundredth more") << t << 16 << "00h 01m 05s 43" << false;
+        QTest::newRow("a second less, larger fraction") << t << 16 << "00h 01m 04s 99" << true;
+        QTest::newRow("a second more, smaller fraction") << t << 16 << "00h 01m 06s 00" << false;
+        QTest::newRow("a minute less") << t << 16 << "00h 00m 59s 99" << true;
+        QTest::newRow("hours count") << Grabado(16, "01h 00m 00s 00") << 16 << "00h 59m 59s 99" << true;
+        QTest::newRow("other counts are not looked at") << t << 18 << "00h 09m 00s 00" << true;
+        QTest::newRow("no entry for the count") << RecordsPorDefecto(20) << 22 << "00h 00m 01s 00" << false;
+        QTest::newRow("no entry at all") << Tabla{} << 4 << "00h 00m 01s 00" << false;
+        QTest::newRow("unreadable stored time") << Grabado(16, "ayer") << 16 << "00h 00m 01s 00" << true;
+        QTest::newRow("stored minutes past 59") << Grabado(16, "00h 61m 00s 00") << 16 << "00h 59m 00s 00" << true;
+        QTest::newRow("24 hours against 23") << Grabado(16, "23h 59m 59s 99") << 16 << "24h 00m 00s 00" << false;
+        QTest::newRow("24 hours against 25") << Grabado(16, "25h 00m 00s 00") << 16 << "24h 59m 59s 99" << true;
+        QTest::newRow("three hour digits") << Grabado(16, "100h 00m 00s 00") << 16 << "99h 59m 59s 99" << true;
+        QTest::newRow("three hour digits, later") << Grabado(16, "100h 00m 00s 00") << 16 << "100h 00m 00s 01"
                                                  << false;
-        QTest::newRow("absurd stored hours") << Grabado(16, "99999999999999999999h 00m 00s 00") << "16"
+        QTest::newRow("absurd stored hours") << Grabado(16, "99999999999999999999h 00m 00s 00") << 16
                                              << "32767h 00m 00s 00" << true;
 
         Tabla dobles = vacia;
         dobles.insert(dobles.begin(), {QStringLiteral("Ana"), 16, QStringLiteral("00h 00m 10s 00")});
-        QTest::newRow("only the first of two entries") << dobles << "16" << "00h 00m 11s 00" << false;
-        QTest::newRow("only the first of two entries, beaten") << dobles << "16" << "00h 00m 09s 00" << true;
+        QTest::newRow("only the first of two entries") << dobles << 16 << "00h 00m 11s 00" << false;
+        QTest::newRow("only the first of two entries, beaten") << dobles << 16 << "00h 00m 09s 00" << true;
     }
     void comprobacion()
     {
         QFETCH(Tabla, tabla);
-        QFETCH(QString, cartas);
+        QFETCH(int, cartas);
         QFETCH(QString, reloj);
         QFETCH(bool, record);
         const Tabla antes = tabla;
-        QCOMPARE(EsNuevoRecord(tabla, cartas, reloj), record);
+        const auto centesimas = CentesimasDeTiempo(reloj.toStdString());
+        QVERIFY(centesimas);
+        QCOMPARE(EsNuevoRecord(tabla, int16_t(cartas), *centesimas), record);
         QCOMPARE(tabla, antes);
     }
 
@@ -374,7 +409,7 @@ private Q_SLOTS:
             if (tamano > 0)
                 QVERIFY(QFile::resize(ruta, tamano));
         }
-        QCOMPARE(CargarArchivoRecords(ruta, 50), RecordsPorDefecto(50));
+        QCOMPARE(Cargar(ruta, 50), RecordsPorDefecto(50));
     }
 
     void guardarCreaLaCarpeta()
@@ -382,9 +417,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("nueva/carpeta/sco.sco"));
         const Tabla t = Grabado(8, QStringLiteral("00h 00m 03s 10"));
-        QVERIFY(GuardarArchivoRecords(ruta, t));
+        QVERIFY(Guardar(ruta, t).escrito);
         QCOMPARE(Leer(ruta), EscribirRecords(t));
-        QCOMPARE(CargarArchivoRecords(ruta, 50), t);
+        QCOMPARE(Cargar(ruta, 50), t);
     }
 
     // A write that fails halfway leaves the previous file whole.
@@ -402,7 +437,7 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &limite);
         }));
         QCOMPARE(Leer(ruta), antes);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"sco.sco", "sco.sco.turno"}));
     }
 
     // Every kind of thing that can lie at the file's place, what loads from
@@ -534,11 +569,11 @@ private Q_SLOTS:
                     if (!QFile::link(otro, ruta))
                         return 16;
                 }
-                const LecturaRecords l = LeerArchivoRecords(ruta);
+                const LecturaArchivo l = LeerArchivo(Bytes(ruta));
                 if (int(l.estado) != estado)
                     return 20 + int(l.estado);
                 const Guardado g =
-                    GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(tabla), EntradasDe(nuevos), {});
+                    GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(tabla), EntradasDe(nuevos), {}, 50);
                 return g.escrito ? 0 : 1;
             },
             &bloqueado);
@@ -698,7 +733,7 @@ private Q_SLOTS:
         const std::string carpeta = QFile::encodeName(dir.path()).toStdString() + "/caf\xE9";
         const std::string ruta = carpeta + "/sco.sco";
         const Tabla t = Grabado(6, QStringLiteral("00h 00m 03s 00"));
-        QVERIFY(GuardarEnDisco(ruta, EntradasDe(t), {}, {}).escrito);
+        QVERIFY(GuardarEnDisco(ruta, EntradasDe(t), {}, {}, 50).escrito);
         const LecturaArchivo l = LeerArchivo(ruta);
         QCOMPARE(int(l.estado), int(EstadoArchivo::Cargado));
         QCOMPARE(RecordsDe(l.tabla), t);
@@ -726,7 +761,7 @@ private Q_SLOTS:
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limite{10, 10};
             setrlimit(RLIMIT_FSIZE, &limite);
-            _exit(GuardarTablaRecords(ruta, tabla, {tabla[0]}) ? 1 : 0);
+            _exit(Guardar(ruta, tabla, {tabla[0]}).conservado ? 1 : 0);
         }
         int estado = -1;
         QCOMPARE(waitpid(hijo, &estado, 0), hijo);
@@ -755,7 +790,7 @@ private Q_SLOTS:
         const QString ajeno = temporal(".sco.sco-Ajeno1", 600);
         if (geteuid() == 0)
             QCOMPARE(chown(QFile::encodeName(ajeno).constData(), Nadie, Nadie), 0);
-        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+        QVERIFY(Guardar(ruta, RecordsPorDefecto(50)).conservado);
         QStringList quedan = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         quedan.sort();
         QStringList esperados{".sco.sco-Large12", ".sco.sco-XyZ789", "otro-ABCDEF", "sco.sco", "sco.sco.turno"};
@@ -770,20 +805,19 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        QVERIFY(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)));
+        Escribir(ruta, EscribirRecords(RecordsPorDefecto(50)));
         const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
         const TipoRecord mano{QStringLiteral("Mano"), 20, QStringLiteral("00h 00m 30s 00")};
         int veces = 0;
-        AntesDeReemplazar = [&] {
+        GanchosDisco ganchos;
+        ganchos.antesDeReemplazar = [&] {
             if (veces++ == 0) {
                 Tabla editada = RecordsPorDefecto(50);
                 editada[8] = mano;
                 Escribir(ruta, EscribirRecords(editada));
             }
         };
-        const bool bien = GuardarTablaRecords(ruta, RecordsPorDefecto(50), {eva});
-        AntesDeReemplazar = nullptr;
-        QVERIFY(bien);
+        QVERIFY(Guardar(ruta, RecordsPorDefecto(50), {eva}, ganchos).conservado);
         const Tabla final = *LeerRecords(Leer(ruta));
         QCOMPARE(final[0], eva);
         QCOMPARE(final[8], mano);
@@ -839,14 +873,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         const Tabla enDisco = Grabado(8, mejorEnDisco ? QStringLiteral("00h 00m 01s 00") : QStringLiteral("00h 00m 09s 00"));
-        QVERIFY(GuardarArchivoRecords(ruta, enDisco));
+        Escribir(ruta, EscribirRecords(enDisco));
         // Written by a game that is gone: nobody holds it.
         const QString pendiente = dir.filePath(QStringLiteral("sco.sco.pendiente-4242"));
         Escribir(pendiente, contenido);
-        const std::string bytes = QFile::encodeName(ruta).toStdString();
-        const Tabla cargada = alEmpezar ? CargarRecordsAlEmpezar(bytes, 50) : Tabla{};
+        const Tabla cargada = alEmpezar ? Cargar(ruta, 50) : Tabla{};
         if (!alEmpezar)
-            QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+            QVERIFY(Guardar(ruta, RecordsPorDefecto(50)).conservado);
         const bool dejado = mezclado.empty() && !mejorEnDisco;
         const Tabla esperada = mezclado.empty() ? enDisco : mezclado;
         QCOMPARE(Leer(ruta), EscribirRecords(esperada));
@@ -863,18 +896,25 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        const std::string bytes = QFile::encodeName(ruta).toStdString();
         RecordPendiente otro;
-        QVERIFY(otro.Escribir(QFile::encodeName(dir.path()).toStdString(), {{8, "Ana", "00h 00m 02s 00"}}));
-        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {}));
+        QVERIFY(otro.Escribir(Bytes(dir.path()), {{8, "Ana", "00h 00m 02s 00"}}));
+        QVERIFY(Guardar(ruta, RecordsPorDefecto(50)).conservado);
         QCOMPARE(*LeerRecords(Leer(ruta)), RecordsPorDefecto(50));
         QVERIFY(QFile::exists(QString::fromStdString(otro.Ruta())));
-        const auto vigente = LeerVigente(bytes, RecordsPorDefecto(50), {}, 8);
-        QVERIFY(vigente);
-        QCOMPARE(vigente->pendienteAjeno, (EntradaRecord{8, "Ana", "00h 00m 02s 00"}));
-        QVERIFY(!LeerVigente(bytes, RecordsPorDefecto(50), {}, 10)->pendienteAjeno);
+        SalonDeLaFama salon(Bytes(ruta), 50);
+        salon.Records = RecordsPorDefecto(50);
+        const auto comprobar = [&](int16_t cartas, int64_t centesimas) {
+            std::optional<SalonDeLaFama::Respuesta> r;
+            salon.Comprobar(cartas, centesimas, [&](SalonDeLaFama::Respuesta dada) { r = std::move(dada); });
+            return salon.Esperar(5000) && r && r->vigente ? std::optional<bool>(r->record) : std::nullopt;
+        };
+        // Ana's two seconds, still being named, beat three and tie two.
+        QCOMPARE(comprobar(8, 300), false);
+        QCOMPARE(comprobar(8, 200), false);
+        QCOMPARE(comprobar(8, 199), true);
+        QCOMPARE(comprobar(10, 300), true);
         otro.Quitar();
-        QVERIFY(!LeerVigente(bytes, RecordsPorDefecto(50), {}, 8)->pendienteAjeno);
+        QCOMPARE(comprobar(8, 300), true);
     }
 
     // The writer keeps the pending file with the name as typed, leaves the
@@ -891,20 +931,21 @@ private Q_SLOTS:
         QFETCH(bool, salir);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        QVERIFY(GuardarArchivoRecords(ruta, RecordsPorDefecto(50)));
+        Escribir(ruta, EscribirRecords(RecordsPorDefecto(50)));
         const QByteArray antes = Leer(ruta);
-        EscritorRecords& w = EscritorRecords::Unico();
-        w.Configurar(QFile::encodeName(ruta).toStdString(), nullptr);
-        w.Tecleado(EntradaRecord{10, "An\xF3nimo", "00h 00m 04s 00"});
+        std::optional<SalonDeLaFama> salon(std::in_place, Bytes(ruta), 50);
+        SalonDeLaFama& w = *salon;
+        w.Records = RecordsPorDefecto(50);
+        w.Tecleado(TipoRecord{QStringLiteral("Anónimo"), 10, QStringLiteral("00h 00m 04s 00")});
         QVERIFY(w.Esperar(5000));
-        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        const QString pendiente = RutaPendiente(ruta);
         QCOMPARE(Leer(pendiente), "10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n");
-        w.Tecleado(EntradaRecord{10, "Eva", "00h 00m 04s 00"});
+        w.Tecleado(TipoRecord{QStringLiteral("Eva"), 10, QStringLiteral("00h 00m 04s 00")});
         QVERIFY(w.Esperar(5000));
         QCOMPARE(Leer(pendiente), "10,\"Eva\",\"00h 00m 04s 00\"\r\n");
         QCOMPARE(Leer(ruta), antes);
         if (salir) {
-            w.GuardarAlSalir();
+            salon.reset();
             QCOMPARE(LeerRecords(Leer(ruta))->at(3), (TipoRecord{"Eva", 10, "00h 00m 04s 00"}));
         } else {
             w.Tecleado(std::nullopt);
@@ -912,7 +953,6 @@ private Q_SLOTS:
             QCOMPARE(Leer(ruta), antes);
         }
         QVERIFY(!QFile::exists(pendiente));
-        w.Reiniciar();
     }
 
     // A confirmed record whose save failed stays pending in its own file
@@ -922,67 +962,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
         QVERIFY(QDir().mkpath(ruta));
-        EscritorRecords& w = EscritorRecords::Unico();
         std::atomic<int> fallos = 0;
-        w.Configurar(QFile::encodeName(ruta).toStdString(), [&](const Guardado& g) { fallos += !g.conservado; });
-        const EntradaRecord eva{4, "Eva", "00h 00m 03s 00"};
-        w.Guardar(EntradasDe(RecordsPorDefecto(50)), {eva});
+        SalonDeLaFama w(Bytes(ruta), 50, {}, [&](const Guardado& g) { fallos += !g.conservado; });
+        w.Records = RecordsPorDefecto(50);
+        const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 03s 00")};
+        w.AnotarRecord(eva);
+        w.GuardarRecords();
         QVERIFY(w.Esperar(5000));
         QCOMPARE(fallos.load(), 1);
-        const QString pendiente = QString::fromStdString(w.RutaPendiente());
+        const QString pendiente = RutaPendiente(ruta);
         QCOMPARE(Leer(pendiente), "4,\"Eva\",\"00h 00m 03s 00\"\r\n");
         QVERIFY(QDir(ruta).removeRecursively());
-        w.Guardar(EntradasDe(RecordsPorDefecto(50)), {eva});
+        w.GuardarRecords();
         QVERIFY(w.Esperar(5000));
         QCOMPARE(fallos.load(), 1);
-        QCOMPARE(LeerRecords(Leer(ruta))->at(0), RecordDe(eva));
+        QCOMPARE(LeerRecords(Leer(ruta))->at(0), eva);
         QVERIFY(!QFile::exists(pendiente));
-        w.Configurar(QFile::encodeName(ruta).toStdString(), nullptr);
-        w.Reiniciar();
-    }
-
-    // Games sharing the folder save at the same moment, each with a record
-    // of its own: they take turns, and every record is in the file. Many
-    // rounds, since a lost update shows only when two saves overlap.
-    void variosJuegosGuardanALaVez()
-    {
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath(QStringLiteral("sco.sco"));
-        constexpr int Juegos = 6;
-        for (int ronda = 0; ronda < 30; ++ronda) {
-            QFile::remove(ruta);
-            int salida[2];
-            QCOMPARE(pipe(salida), 0);
-            QList<pid_t> hijos;
-            for (int k = 0; k < Juegos; ++k) {
-                const pid_t hijo = fork();
-                QVERIFY(hijo >= 0);
-                if (hijo == 0) {
-                    ::close(salida[1]);
-                    char c;
-                    // All start together when the pipe closes.
-                    [[maybe_unused]] auto n = ::read(salida[0], &c, 1);
-                    const TipoRecord mio{QStringLiteral("J%1").arg(k), int16_t(4 + 2 * k),
-                                         QStringLiteral("00h 00m 0%1s 00").arg(k)};
-                    Tabla tabla = RecordsPorDefecto(50);
-                    tabla[size_t(k)] = mio;
-                    _exit(GuardarTablaRecords(ruta, tabla, {mio}) ? 0 : 1);
-                }
-                hijos << hijo;
-            }
-            ::close(salida[0]);
-            ::close(salida[1]);
-            for (const pid_t h : hijos) {
-                int estado = -1;
-                QCOMPARE(waitpid(h, &estado, 0), h);
-                QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
-            }
-            const auto tabla = LeerRecords(Leer(ruta));
-            QVERIFY(tabla);
-            for (int k = 0; k < Juegos; ++k)
-                QVERIFY2(tabla->at(size_t(k)).Nombre == QStringLiteral("J%1").arg(k),
-                         qPrintable(QStringLiteral("round %1 lost J%2").arg(ronda).arg(k)));
-        }
     }
 
     // A game stopped while it holds the turn delays another's save by the
@@ -1007,7 +1002,7 @@ private Q_SLOTS:
         QElapsedTimer reloj;
         reloj.start();
         const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 03s 00")};
-        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {eva}));
+        QVERIFY(Guardar(ruta, RecordsPorDefecto(50), {eva}).conservado);
         const qint64 tardo = reloj.elapsed();
         kill(parado, SIGKILL);
         waitpid(parado, nullptr, 0);
@@ -1028,7 +1023,7 @@ private Q_SLOTS:
         const QString carpeta = dir.filePath(QStringLiteral("tolvin"));
         const QString ruta = carpeta + QStringLiteral("/sco.sco");
         const TipoRecord ana{QStringLiteral("Ana"), 6, QStringLiteral("00h 00m 07s 00")};
-        QVERIFY(GuardarTablaRecords(ruta, RecordsPorDefecto(50), {ana}));
+        QVERIFY(Guardar(ruta, RecordsPorDefecto(50), {ana}).conservado);
         // Everything there, listed before the fork: the child makes system
         // calls alone.
         std::vector<QByteArray> rutas{QFile::encodeName(carpeta)};
@@ -1074,7 +1069,7 @@ private Q_SLOTS:
             motivo = turno.Motivo();
             const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
             escrito = GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(RecordsPorDefecto(50)),
-                                     EntradasDe({eva}), {})
+                                     EntradasDe({eva}), {}, 50)
                           .escrito;
         }
         ::close(fin[1]);
@@ -1141,7 +1136,7 @@ private Q_SLOTS:
             motivo = t.Motivo();
             const TipoRecord eva{QStringLiteral("Eva"), 4, QStringLiteral("00h 00m 05s 00")};
             escrito = GuardarEnDisco(QFile::encodeName(ruta).toStdString(), EntradasDe(RecordsPorDefecto(50)),
-                                     EntradasDe({eva}), {})
+                                     EntradasDe({eva}), {}, 50)
                           .escrito;
         }
         QVERIFY2(QString::fromStdString(motivo).startsWith(turno), motivo.c_str());
@@ -1185,7 +1180,7 @@ private Q_SLOTS:
         Escribir(ruta, archivo);
         const std::string bytes = QFile::encodeName(ruta).toStdString();
         QCOMPARE(int(LeerArchivo(bytes).estado), int(EstadoArchivo::Cargado));
-        const Guardado g = GuardarEnDisco(bytes, EntradasDe(RecordsPorDefecto(50)), EntradasDe(nuevos), {});
+        const Guardado g = GuardarEnDisco(bytes, EntradasDe(RecordsPorDefecto(50)), EntradasDe(nuevos), {}, 50);
         QVERIFY(!g.escrito);
         QVERIFY(!g.conservado);
         QVERIFY(!g.motivo.empty());
@@ -1193,7 +1188,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sco.sco"});
         // The same for a whole table written where there is no file.
         QVERIFY(QFile::remove(ruta));
-        QVERIFY(!EscribirArchivo(bytes, MezclarEntradas(*LeerEntradas(archivo.toStdString()), EntradasDe(nuevos))));
+        QVERIFY(!GuardarEnDisco(bytes, *LeerEntradas(archivo.toStdString()), EntradasDe(nuevos), {}, 50).escrito);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };

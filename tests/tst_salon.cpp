@@ -1,9 +1,9 @@
 // The hall-of-fame window, and how the main window opens it and keeps its
 // table on disk.
 #include "apoyo/formulario.h"
+#include "apoyo/registros.h"
+#include "apoyo/salon.h"
 #include "records/FormRecords.h"
-#include "records/ModuloGeneral.h"
-#include "records/escritor.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,28 +48,64 @@ namespace {
 using Tabla = std::vector<TipoRecord>;
 
 // The file once the writer has done what it was asked.
-QByteArray ArchivoRecords()
+QByteArray ArchivoRecords(FormPrincipal& m)
 {
-    EsperarAlEscritor();
-    QFile f(RutaRecords());
+    EsperarAlEscritor(m);
+    QFile f(RutaRecords(m));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The window as the main window loads it, shown but not modal, so the test
-// can drive it.
-struct Salon {
-    explicit Salon(Mesa& m, bool record = false, int16_t cartas = 0,
-                   const QString& tiempo = QStringLiteral("00h 00m 00s 00"))
-        : f(m->Salon())
+// A file as another game or a hand edit leaves it.
+void PonerArchivo(FormPrincipal& m, const std::vector<TipoRecord>& tabla)
+{
+    QFile f(RutaRecords(m));
+    QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(EscribirRecords(tabla)), EscribirRecords(tabla).size());
+}
+
+// Every open in the data folder held, while `Retener` is in force, until the
+// test lets it go: a disk as slow as the test wants, through the store's
+// hooks.
+class DiscoRetenido {
+public:
+    GanchosDisco Ganchos()
     {
-        f.EsRecord = record;
-        f.NumRecord = cartas;
-        f.TiempoRecord = tiempo;
-        f.Form_Load();
-        f.show();
+        GanchosDisco g;
+        g.antesDeAbrir = [this](const std::string&) {
+            std::unique_lock l(m);
+            if (!retener)
+                return;
+            ++abiertas;
+            cv.notify_all();
+            cv.wait(l, [this] { return !retener; });
+        };
+        return g;
     }
-    FormRecords* operator->() { return &f; }
-    FormRecords& f;
+    void Retener()
+    {
+        std::lock_guard l(m);
+        retener = true;
+    }
+    void Soltar()
+    {
+        std::lock_guard l(m);
+        retener = false;
+        cv.notify_all();
+    }
+    // An open is being held: the disk work has started and waits.
+    bool EsperarAbierta()
+    {
+        std::unique_lock l(m);
+        return cv.wait_for(l, std::chrono::seconds(10), [this] { return abiertas > 0; });
+    }
+    ~DiscoRetenido() { Soltar(); }
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool retener = false;
+    int abiertas = 0;
 };
 
 // Types text as a keyboard would, accents included.
@@ -93,7 +129,7 @@ QStringList Fila(const FormRecords& f, int k)
 class TstSalon : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { QFile::remove(RutaRecords()); }
+    void init() { QFile::remove(QString::fromStdString(RutaArchivoRecords())); }
 
     void losControles()
     {
@@ -145,7 +181,7 @@ private Q_SLOTS:
     void hojearLasDosPaginas()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m);
         FormRecords& f = s.f;
         const auto pagina = [&](int filas, float alto, int primera, bool siguientes) {
@@ -191,8 +227,8 @@ private Q_SLOTS:
         QFETCH(int, primera);
         QFETCH(int, segunda);
         Mesa m;
-        Records = RecordsPorDefecto(int16_t(2 + 2 * entradas));
-        QCOMPARE(Records.size(), size_t(entradas));
+        m->Fama().Records = RecordsPorDefecto(int16_t(2 + 2 * entradas));
+        QCOMPARE(m->Fama().Records.size(), size_t(entradas));
         Salon s(m);
         FormRecords& f = s.f;
         QCOMPARE(int(f.Filas()), primera);
@@ -228,7 +264,7 @@ private Q_SLOTS:
         QFETCH(float, arriba);
         QFETCH(int, filas);
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, int16_t(cartas));
         FormRecords& f = s.f;
         QCOMPARE(int(f.Filas()), filas);
@@ -247,7 +283,7 @@ private Q_SLOTS:
     void escribirElNombre()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 16, QStringLiteral("00h 00m 12s 34"));
         FormRecords& f = s.f;
         const int k = f.FilaRecord();
@@ -258,7 +294,7 @@ private Q_SLOTS:
         f.TB->clear();
         QTest::keyClick(f.TB, Qt::Key_Return);
         QVERIFY(f.TB->isVisible());
-        QCOMPARE(Records[6].Nombre, QStringLiteral("< Vacío >"));
+        QCOMPARE(m->Fama().Records[6].Nombre, QStringLiteral("< Vacío >"));
 
         // While the name is open, neither the close icon nor a double click
         // on a row closes the window.
@@ -274,9 +310,9 @@ private Q_SLOTS:
         for (int j = 1; j <= f.Filas(); ++j)
             for (Etiqueta* lb : {f.LBNum[j], f.LBNom[j], f.LBTie[j]})
                 QCOMPARE(lb->ForeColor(), j == k ? Blanco : AzulClaro);
-        QCOMPARE(Records[6], (TipoRecord{QStringLiteral("Pérez, Ana"), 16, QStringLiteral("00h 00m 12s 34")}));
+        QCOMPARE(m->Fama().Records[6], (TipoRecord{QStringLiteral("Pérez, Ana"), 16, QStringLiteral("00h 00m 12s 34")}));
         // Already on disk, before the game ends.
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}), m->Fama().Records);
 
         // Now the close icon works, and browsing shows the row like any other.
         QTest::mouseClick(f.ImCerrar, Qt::LeftButton);
@@ -292,17 +328,17 @@ private Q_SLOTS:
     void trasEnterNoSeEscribeMas()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 6, QStringLiteral("00h 00m 07s 00"));
         QTest::keyClicks(s->TB, QStringLiteral("Ana"));
         QTest::keyClick(s->TB, Qt::Key_Return);
-        const QByteArray archivo = ArchivoRecords();
+        const QByteArray archivo = ArchivoRecords(*m);
         QTest::keyClicks(s->TB, QStringLiteral("XY"));
         QTest::keyClick(s->TB, Qt::Key_Backspace);
         QTest::keyClick(s->TB, Qt::Key_Return);
-        QCOMPARE(Records[1].Nombre, QStringLiteral("Ana"));
+        QCOMPARE(m->Fama().Records[1].Nombre, QStringLiteral("Ana"));
         QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Ana"));
-        QCOMPARE(ArchivoRecords(), archivo);
+        QCOMPARE(ArchivoRecords(*m), archivo);
     }
 
     // A name is as long as a name may be, and no longer: what would pass
@@ -312,7 +348,7 @@ private Q_SLOTS:
     void unNombreNoPasaDelLimite()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 8);
         QVERIFY(s->LBAviso->isHidden());
         s->TB->clear();
@@ -333,8 +369,8 @@ private Q_SLOTS:
         QVERIFY(s->LBAviso->isVisible());
         QTest::keyClick(s->TB, Qt::Key_Z);
         QTest::keyClick(s->TB, Qt::Key_Return);
-        QCOMPARE(Records[2].Nombre, nombre);
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+        QCOMPARE(m->Fama().Records[2].Nombre, nombre);
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}), m->Fama().Records);
     }
 
     // The record check reads the file as it is when the game ends: a
@@ -354,7 +390,7 @@ private Q_SLOTS:
         QFETCH(QString, otro);
         QFETCH(bool, record);
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Tabla enDisco = RecordsPorDefecto(50);
         // The test's clock stands still: the game ends at 00h 00m 00s 00,
         // which a tie does not beat.
@@ -364,7 +400,7 @@ private Q_SLOTS:
             QVERIFY(pendiente.Escribir(CarpetaDeDatos(), {{4, "Otro", tiempo.toStdString()}}));
         else
             enDisco[0] = {QStringLiteral("Otro"), 4, tiempo};
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), enDisco));
+        PonerArchivo(*m, enDisco);
         bool abierta = false;
         m.Jugar(4);
         m.Resolver();
@@ -377,7 +413,7 @@ private Q_SLOTS:
         });
         QCoreApplication::processEvents();
         QCOMPARE(abierta, record);
-        QCOMPARE(Records[0].Tiempo, otro == "pending" ? Vacio : tiempo);
+        QCOMPARE(m->Fama().Records[0].Tiempo, otro == "pending" ? Vacio : tiempo);
         pendiente.Quitar();
     }
 
@@ -386,18 +422,18 @@ private Q_SLOTS:
     void cerrarDesdeElGestorMientrasSeEscribe()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        const Tabla antes = Records;
+        m->Fama().Records = RecordsPorDefecto(50);
+        const Tabla antes = m->Fama().Records;
         Salon s(m, true, 10);
         QTest::keyClicks(s->TB, QStringLiteral("Luz"));
         QVERIFY(!s->close());
         QVERIFY(s->isVisible());
         QVERIFY(s->TB->isVisible());
         QCOMPARE(s->TB->text(), QStringLiteral("Luz"));
-        QCOMPARE(Records, antes);
+        QCOMPARE(m->Fama().Records, antes);
         QTest::keyClick(s->TB, Qt::Key_Escape);
         QVERIFY(!s->isVisible());
-        QCOMPARE(Records, antes);
+        QCOMPARE(m->Fama().Records, antes);
     }
 
     // However the game ends while the box shows (a signal, the session's
@@ -419,7 +455,7 @@ private Q_SLOTS:
         QFETCH(QString, nombre);
         QFETCH(bool, cerrarVentana);
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 12, QStringLiteral("00h 00m 11s 00"));
         if (tecleado != "-") {
             s->TB->clear();
@@ -430,9 +466,9 @@ private Q_SLOTS:
         else
             m->GuardarAlTerminar();
         const TipoRecord esperado{nombre, 12, QStringLiteral("00h 00m 11s 00")};
-        QCOMPARE(Records[4], esperado);
+        QCOMPARE(m->Fama().Records[4], esperado);
         QVERIFY(s->TB->isHidden());
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(4), esperado);
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(4), esperado);
     }
 
     // A save that cannot keep the record says so in the window, keeps the
@@ -440,18 +476,18 @@ private Q_SLOTS:
     void unGuardadoFallidoSeAvisaYSeReintenta()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         // A folder where the file goes: nothing can replace it.
-        QVERIFY(QDir().mkpath(RutaRecords()));
+        QVERIFY(QDir().mkpath(RutaRecords(*m)));
         Salon s(m, true, 4, QStringLiteral("00h 00m 03s 00"));
         QVERIFY(s->LBAviso->isHidden());
         QTest::keyClicks(s->TB, QStringLiteral("Ivo"));
         QTest::keyClick(s->TB, Qt::Key_Return);
-        EsperarAlEscritor();
+        EsperarAlEscritor(*m);
         QVERIFY(s->LBAviso->isVisible());
         QCOMPARE(s->LBAviso->Caption(), QStringLiteral("No se pudo guardar el récord"));
         QVERIFY(m->RecordSinGuardar);
-        QCOMPARE(Records[0].Nombre, QStringLiteral("Ivo"));
+        QCOMPARE(m->Fama().Records[0].Nombre, QStringLiteral("Ivo"));
         // Inside the window, clear of the rows and of the arrow.
         QVERIFY(s->LBAviso->Top() >= s->LBNum.back()->Top() + 255);
         QVERIFY(s->LBAviso->Top() + 255 <= s->Height());
@@ -462,11 +498,11 @@ private Q_SLOTS:
         QVERIFY(hojear->LBAviso->isVisible());
         hojear->ImCerrar_Click();
 
-        QVERIFY(QDir(RutaRecords()).removeRecursively());
+        QVERIFY(QDir(RutaRecords(*m)).removeRecursively());
         m->GuardarRecords();
-        EsperarAlEscritor();
+        EsperarAlEscritor(*m);
         QVERIFY(!m->RecordSinGuardar);
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(0),
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(0),
                  (TipoRecord{QStringLiteral("Ivo"), 4, QStringLiteral("00h 00m 03s 00")}));
         Salon otra(m);
         QVERIFY(otra->LBAviso->isHidden());
@@ -477,76 +513,36 @@ private Q_SLOTS:
     void otroJuegoEscribioMientrasTanto()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), Records));
+        m->Fama().Records = RecordsPorDefecto(50);
+        PonerArchivo(*m, m->Fama().Records);
         Tabla otro = RecordsPorDefecto(50);
         otro[3] = {QStringLiteral("Otro"), 10, QStringLiteral("00h 00m 20s 00")};
         otro[5] = {QStringLiteral("Mejor"), 14, QStringLiteral("00h 00m 01s 00")};
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), otro));
+        PonerArchivo(*m, otro);
         Salon s(m, true, 14, QStringLiteral("00h 00m 09s 00"));
         QTest::keyClicks(s->TB, QStringLiteral("Yo"));
         QTest::keyClick(s->TB, Qt::Key_Return);
         // The window shows this run's table; the file keeps the better time.
         QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Yo"));
-        QCOMPARE(ArchivoRecords(), EscribirRecords(otro));
-        Records[0] = {QStringLiteral("Solo aquí"), 4, QStringLiteral("00h 00m 02s 00")};
+        QCOMPARE(ArchivoRecords(*m), EscribirRecords(otro));
+        m->Fama().Records[0] = {QStringLiteral("Solo aquí"), 4, QStringLiteral("00h 00m 02s 00")};
         s->ImCerrar_Click();
         m->close();
-        QCOMPARE(ArchivoRecords(), EscribirRecords(otro));
+        QCOMPARE(ArchivoRecords(*m), EscribirRecords(otro));
     }
 
-    // A table too tall for two pages on this screen: pages of equal height
-    // that fit it, every entry on exactly one of them, in order, reached by
-    // the arrows; record mode opens the page of the count.
+    // A table too tall for two pages on this screen (the largest table a
+    // file may hold is tried among the end-to-end tests, for its time).
     void unaTablaGrande_data()
     {
         QTest::addColumn<int>("entradas");
         QTest::newRow("200") << 200;
         QTest::newRow("10000") << 10000;
-        QTest::newRow("32767") << 32767;
     }
     void unaTablaGrande()
     {
         QFETCH(int, entradas);
-        Mesa m;
-        Records.clear();
-        for (int i = 0; i < entradas; ++i)
-            Records.push_back({QStringLiteral("N%1").arg(i), int16_t(i == entradas - 7 ? 4 : 7), Vacio});
-        Salon s(m);
-        FormRecords& f = s.f;
-        const float pantalla = float(m->screen()->availableGeometry().height()) * 15;
-        QVERIFY(f.Vista().FilasPorPagina() > 0);
-        const float alto = f.Height();
-        QVERIFY(alto <= pantalla);
-        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N0"));
-        int visto = 0;
-        for (int pagina = 0;; ++pagina) {
-            QCOMPARE(f.Vista().Pagina(), pagina);
-            QCOMPARE(f.Height(), alto);
-            for (int k = 1; k <= f.Filas(); ++k)
-                QCOMPARE(f.LBNom[k]->Caption(), QStringLiteral("N%1").arg(visto++));
-            QVERIFY(f.LBNum.back()->Top() + 255 <= alto);
-            for (Imagen* flecha : f.ImFlechas)
-                QVERIFY(flecha->Top() + flecha->Height() <= alto);
-            QCOMPARE(f.ImFlechas[0]->isVisible(), pagina > 0);
-            if (f.ImFlechas[0]->isVisible() && f.ImFlechas[1]->isVisible())
-                QVERIFY(f.ImFlechas[0]->geometry().right() < f.ImFlechas[1]->geometry().left());
-            if (!f.ImFlechas[1]->isVisible())
-                break;
-            f.ImFlechas_Click(1);
-        }
-        QCOMPARE(visto, entradas);
-        f.ImFlechas_Click(0);
-        QCOMPARE(f.LBNom[1]->Caption(), QStringLiteral("N%1").arg(((entradas - 1) / f.Vista().FilasPorPagina() - 1) *
-                                                                 f.Vista().FilasPorPagina()));
-        f.ImCerrar_Click();
-
-        Salon r(m, true, 4);
-        QVERIFY(r->TB->isVisible());
-        QCOMPARE(r->LBNom[r->FilaRecord()]->Caption(), QStringLiteral("N%1").arg(entradas - 7));
-        QCOMPARE(r->TB->Top(), r->LBNum[r->FilaRecord()]->Top());
-        QVERIFY(r->Height() <= pantalla);
-        QVERIFY(r->ImFlechas[0]->isHidden() && r->ImFlechas[1]->isHidden());
+        ProbarTablaGrande(entradas);
     }
 
     // A screen reader hears each row as one button, and pressing it does
@@ -554,7 +550,7 @@ private Q_SLOTS:
     void lasFilasParaUnLectorDePantalla()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 8, QStringLiteral("00h 00m 09s 50"));
         QAccessibleInterface* fila = QAccessible::queryAccessibleInterface(s->LBNum[3]);
         QVERIFY(fila);
@@ -578,7 +574,7 @@ private Q_SLOTS:
     void unDiscoLentoNoDetieneLaVentana()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         {
             std::lock_guard l(discoM);
             retener = true;
@@ -597,15 +593,82 @@ private Q_SLOTS:
         QVERIFY(caja);
         QCOMPARE(caja->text(QAccessible::Value), QStringLiteral("Eva"));
         QTest::keyClick(s->TB, Qt::Key_Return);
-        QCOMPARE(Records[4].Nombre, QStringLiteral("Eva"));
+        QCOMPARE(m->Fama().Records[4].Nombre, QStringLiteral("Eva"));
         QCOMPARE(s->LBNom[s->FilaRecord()]->Caption(), QStringLiteral("Eva"));
-        QVERIFY(!EscritorRecords::Unico().Esperar(0));
+        QVERIFY(!m->Fama().Esperar(0));
         {
             std::lock_guard l(discoM);
             retener = false;
             discoCv.notify_all();
         }
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}).at(4).Nombre, QStringLiteral("Eva"));
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(4).Nombre, QStringLiteral("Eva"));
+    }
+
+    // A disk that takes its time at the end of a game holds up neither the
+    // window nor the hall of fame: the record check waits on the disk off
+    // the window's thread, the event loop keeps turning, the deadline lets
+    // the table in memory decide, and the answer that comes later is
+    // dropped (here it would have said no record: the file holds a tie).
+    void unDiscoLentoNoRetrasaElRecord()
+    {
+        DiscoRetenido disco;
+        Mesa m(FormFotos::Integrado(), {1024, 768}, disco.Ganchos());
+        m->Fama().Records = RecordsPorDefecto(50);
+        PonerArchivo(*m, {{QStringLiteral("Otro"), 4, QStringLiteral("00h 00m 00s 00")}});
+        m.Jugar(4);
+        disco.Retener();
+        ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
+        QVERIFY(disco.EsperarAbierta());
+        QVERIFY(!m->Fama().Esperar(0));
+        bool girado = false;
+        QTimer::singleShot(0, [&] { girado = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(girado);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(m->TmrComprobar->isActive());
+
+        // The deadline, as its timer would run it.
+        m->TmrComprobar_Timer();
+        QVERIFY(!m->TmrComprobar->isActive());
+        bool abierta = false;
+        QString nombre;
+        QTimer::singleShot(0, [&] {
+            auto* s = qobject_cast<FormRecords*>(QApplication::activeModalWidget());
+            if (!s)
+                return;
+            abierta = s->TB->isVisible();
+            disco.Soltar();
+            m.Comprobado();
+            QCoreApplication::processEvents();
+            nombre = m->Fama().Records[0].Nombre;
+            abierta = abierta && s->TB->isVisible() && QApplication::activeModalWidget() == s;
+            QTest::keyClick(s->TB, Qt::Key_Escape);
+        });
+        QCoreApplication::processEvents();
+        disco.Soltar();
+        QVERIFY(abierta);
+        QCOMPARE(nombre, Vacio);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // The game closed while the record check waits on the disk: the close
+    // waits for the answer, and a record is kept as "Anónimo", as with the
+    // name box open; no hall of fame opens on the way out.
+    void cerrarDuranteLaComprobacion()
+    {
+        DiscoRetenido disco;
+        Mesa m(FormFotos::Integrado(), {1024, 768}, disco.Ganchos());
+        m->Fama().Records = RecordsPorDefecto(50);
+        m.Jugar(4);
+        disco.Retener();
+        ::Resolver(m->Juego(), [&](int i) { m->ImFicha_Click(int16_t(i)); });
+        QVERIFY(disco.EsperarAbierta());
+        disco.Soltar();
+        QVERIFY(m->close());
+        const TipoRecord anonimo{Anonimo, 4, m->LBTempo->Caption()};
+        QCOMPARE(m->Fama().Records[0], anonimo);
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}).at(0), anonimo);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The pending record follows the name box: made once the window is
@@ -623,12 +686,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, tecla);
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        const auto pendiente = [] {
-            EsperarAlEscritor();
-            const std::string ruta = EscritorRecords::Unico().RutaPendiente();
-            QFile f(QString::fromStdString(ruta));
-            return ruta.empty() ? QByteArray() : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+        m->Fama().Records = RecordsPorDefecto(50);
+        const auto pendiente = [&] {
+            EsperarAlEscritor(*m);
+            QFile f(RutaPendiente(RutaRecords(*m)));
+            return !f.exists() ? QByteArray() : f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
         };
         Salon s(m, true, 10, QStringLiteral("00h 00m 04s 00"));
         if (tecla == "enter first") {
@@ -642,30 +704,30 @@ private Q_SLOTS:
         QCOMPARE(pendiente(), "10,\"An\xF3nimo\",\"00h 00m 04s 00\"\r\n");
         QTest::keyClicks(s->TB, QStringLiteral("Eva"));
         QCOMPARE(pendiente(), "10,\"Eva\",\"00h 00m 04s 00\"\r\n");
-        QVERIFY(!QFile::exists(RutaRecords()));
+        QVERIFY(!QFile::exists(RutaRecords(*m)));
         QTest::keyClick(s->TB, tecla == "enter" ? Qt::Key_Return : Qt::Key_Escape);
         QCOMPARE(pendiente(), QByteArray());
-        QCOMPARE(ArchivoRecords().contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"), tecla == "enter");
+        QCOMPARE(ArchivoRecords(*m).contains("10,\"Eva\",\"00h 00m 04s 00\"\r\n"), tecla == "enter");
     }
 
     void escapeCierraSinGuardar()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        const Tabla antes = Records;
+        m->Fama().Records = RecordsPorDefecto(50);
+        const Tabla antes = m->Fama().Records;
         Salon s(m, true, 30);
         QTest::keyClicks(s->TB, QStringLiteral("Luis"));
         QTest::keyClick(s->TB, Qt::Key_Escape);
         QVERIFY(!s->isVisible());
-        QCOMPARE(Records, antes);
-        QVERIFY(!QFile::exists(RutaRecords()));
+        QCOMPARE(m->Fama().Records, antes);
+        QVERIFY(!QFile::exists(RutaRecords(*m)));
     }
 
     // Nothing the file could not give back gets into the name.
     void elNombreRechazaLoQueElArchivoNoGuarda()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m, true, 4);
         CajaTexto* tb = s->TB;
         tb->clear();
@@ -680,14 +742,14 @@ private Q_SLOTS:
         tb->paste();
         QCOMPARE(tb->text(), QStringLiteral("ABC,ñ€, Jr."));
         QTest::keyClick(tb, Qt::Key_Return);
-        QCOMPARE(Records[0].Nombre, QStringLiteral("ABC,ñ€, Jr."));
-        QCOMPARE(LeerRecords(ArchivoRecords()).value_or(Tabla{}), Records);
+        QCOMPARE(m->Fama().Records[0].Nombre, QStringLiteral("ABC,ñ€, Jr."));
+        QCOMPARE(LeerRecords(ArchivoRecords(*m)).value_or(Tabla{}), m->Fama().Records);
     }
 
     void dobleClicEligeElNumeroDeCartas()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         Salon s(m);
         QTest::mouseClick(s->ImFlechas[1], Qt::LeftButton);
         QCOMPARE(s->LBNum[4]->Caption(), QStringLiteral("36"));
@@ -710,7 +772,7 @@ private Q_SLOTS:
     {
         QFETCH(int, cartas);
         Mesa m;
-        Records = {{QStringLiteral("X"), int16_t(cartas), QStringLiteral("00h 00m 01s 00")},
+        m->Fama().Records = {{QStringLiteral("X"), int16_t(cartas), QStringLiteral("00h 00m 01s 00")},
                    {Vacio, 8, Vacio},
                    {Vacio, 10, Vacio}};
         Salon s(m);
@@ -795,8 +857,8 @@ private Q_SLOTS:
         QFETCH(QString, guardado);
         QFETCH(bool, record);
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        Records[2].Tiempo = guardado;
+        m->Fama().Records = RecordsPorDefecto(50);
+        m->Fama().Records[2].Tiempo = guardado;
         m.Jugar(8);
         m->ImFicha_Click(1);
         m.ahora += std::chrono::milliseconds(70);
@@ -814,9 +876,9 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(abierta, record);
         if (record)
-            QCOMPARE(Records[2], (TipoRecord{"Eva", 8, m->LBTempo->Caption()}));
+            QCOMPARE(m->Fama().Records[2], (TipoRecord{"Eva", 8, m->LBTempo->Caption()}));
         else
-            QCOMPARE(Records[2].Tiempo, guardado);
+            QCOMPARE(m->Fama().Records[2].Tiempo, guardado);
     }
 
     // The hall of fame of a record opens once the model has told every
@@ -826,7 +888,7 @@ private Q_SLOTS:
     void elSalonSeAbreTrasElAviso()
     {
         Mesa m;
-        Records = RecordsPorDefecto(50);
+        m->Fama().Records = RecordsPorDefecto(50);
         m.Jugar(4);
         int avisos = 0;
         bool modalEnElAviso = true;
@@ -867,11 +929,11 @@ private Q_SLOTS:
     void alCargarSeLeeElArchivo()
     {
         Tabla t{{QStringLiteral("Ana, la \x81"), 6, QStringLiteral("00h 00m 07s 00")}, {Vacio, 31, Vacio}};
-        QVERIFY(GuardarArchivoRecords(RutaRecords(), t));
         Mesa m;
+        PonerArchivo(*m, t);
         // The fixture replaces the table; the window loads it again.
         m->CargarRecords();
-        QCOMPARE(Records, t);
+        QCOMPARE(m->Fama().Records, t);
     }
 
     // Closing the window, by the close icon or by the window manager, leaves
@@ -886,8 +948,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, icono);
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        Records[3] = {QStringLiteral("Íñigo"), 10, QStringLiteral("00h 00m 20s 05")};
+        m->Fama().Records = RecordsPorDefecto(50);
+        m->Fama().Records[3] = {QStringLiteral("Íñigo"), 10, QStringLiteral("00h 00m 20s 05")};
         if (icono) {
             QTimer::singleShot(0, m.form.get(), [&] { QTest::mouseClick(m->ImCerrar, Qt::LeftButton); });
             QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
@@ -896,8 +958,8 @@ private Q_SLOTS:
             QVERIFY(m->close());
         }
         QVERIFY(!m->isVisible());
-        const QByteArray archivo = ArchivoRecords();
-        QCOMPARE(archivo, EscribirRecords(Records));
+        const QByteArray archivo = ArchivoRecords(*m);
+        QCOMPARE(archivo, EscribirRecords(m->Fama().Records));
         QVERIFY(archivo.contains("10,\"\xCD\xF1igo\",\"00h 00m 20s 05\"\r\n"));
     }
 };

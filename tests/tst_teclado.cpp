@@ -495,7 +495,7 @@ private Q_SLOTS:
             QVERIFY(visto);
             return;
         }
-        Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        m->Fama().Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
         const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));
             if (ventana == "guardado") {
@@ -509,7 +509,7 @@ private Q_SLOTS:
             QCOMPARE(!s.isVisible(), cierra);
         });
         QVERIFY(visto);
-        QCOMPARE(Records[0].Nombre == QStringLiteral("Eva"), ventana == "guardado");
+        QCOMPARE(m->Fama().Records[0].Nombre == QStringLiteral("Eva"), ventana == "guardado");
         // Back in the game after a record: on Stop.
         QCOMPARE(Parada(*m, m->focusWidget()), QStringLiteral("detener"));
     }
@@ -633,7 +633,7 @@ private Q_SLOTS:
     {
         Mesa m;
         Activar(*m);
-        Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        m->Fama().Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
         QString leido;
         const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));

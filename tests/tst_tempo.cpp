@@ -50,8 +50,8 @@ private Q_SLOTS:
         QFETCH(int, paso);
         const std::chrono::milliseconds ritmo(paso);
         Mesa m;
-        Records = RecordsPorDefecto(50);
-        Records[2].Tiempo = QStringLiteral("< Vacío >");
+        m->Fama().Records = RecordsPorDefecto(50);
+        m->Fama().Records[2].Tiempo = QStringLiteral("< Vacío >");
         m.Jugar(8);
         m->ImFicha_Click(1);
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
         const QString fin = QStringLiteral("00h 01m 07s 45");
         QCOMPARE(m->LBTempo->Caption(), fin);
         QCOMPARE(guardado, fin);
-        QCOMPARE(Records[2], (TipoRecord{QStringLiteral("Eva"), 8, fin}));
+        QCOMPARE(m->Fama().Records[2], (TipoRecord{QStringLiteral("Eva"), 8, fin}));
         // The game is over: time still passing changes nothing.
         m.ahora += 5s;
         QCoreApplication::processEvents();

@@ -2,8 +2,6 @@
 // over them and the name box of a new record.
 #include "records/FormRecords.h"
 
-#include "records/ModuloGeneral.h"
-#include "records/escritor.h"
 #include "platform/interfaz_accesible.h"
 
 #include <QApplication>
@@ -187,7 +185,7 @@ void FormRecords::CrearControles()
         if (avisoNombre)
             MostrarGuardado(!enlace.sinGuardar || !enlace.sinGuardar());
         if (vista.NombreAbierto() && pendienteListo)
-            EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(nombre), NumRecord, TiempoRecord}));
+            enlace.fama->Tecleado(TipoRecord{NombreDelRecord(nombre), NumRecord, TiempoRecord});
     });
     connect(TB, &QLineEdit::inputRejected, this, &FormRecords::NombreRechazado);
     TB->setAccessibleName(QStringLiteral("Nombre"));
@@ -234,6 +232,7 @@ void FormRecords::Form_Load()
     Descargar();
     CrearControles();
     setHeight(1500);
+    const std::vector<TipoRecord>& Records = enlace.fama->Records;
     vista = VistaSalon(static_cast<int>(Records.size()), FilasQueCaben(), EsRecord,
                        EsRecord ? IndiceRecord(Records, NumRecord) : -1);
     MostrarPagina();
@@ -280,8 +279,7 @@ void FormRecords::Form_Load()
         if (!vista.NombreAbierto())
             return;
         pendienteListo = true;
-        EscritorRecords::Unico().Tecleado(EntradaDe({NombreDelRecord(TB->text()), NumRecord, TiempoRecord}),
-                                          EntradasDe(Records));
+        enlace.fama->Tecleado(TipoRecord{NombreDelRecord(TB->text()), NumRecord, TiempoRecord});
     });
 }
 
@@ -320,6 +318,7 @@ void FormRecords::ColocarAviso()
 
 void FormRecords::MostrarRecords(int16_t d, int16_t n)
 {
+    const std::vector<TipoRecord>& Records = enlace.fama->Records;
     const int filas = std::min<int>(n + 1, static_cast<int>(Records.size()) - d);
     for (int16_t i = 0; i <= n && d + i < static_cast<int>(Records.size()); ++i) {
         const TipoRecord& r = Records[d + i];
@@ -435,6 +434,7 @@ void FormRecords::Fila_DblClick(int16_t fila)
     if (vista.NombreAbierto() || fila < 1 || fila > Filas())
         return;
     const auto i = static_cast<size_t>(vista.IndiceDeFila(fila));
+    const std::vector<TipoRecord>& Records = enlace.fama->Records;
     if (i >= Records.size() || !CuentaElegible(Records[i].NumFichas, enlace.numFotos))
         return;
     enlace.elegirNumero(Records[i].NumFichas);
@@ -451,7 +451,7 @@ void FormRecords::TB_KeyPress(int& codigo)
     }
     if (codigo == 27) {
         codigo = 0;
-        EscritorRecords::Unico().Tecleado(std::nullopt);
+        enlace.fama->Tecleado(std::nullopt);
         vista.DescartarNombre();
         close();
         return;
@@ -471,12 +471,12 @@ void FormRecords::TB_KeyPress(int& codigo)
     // The keys move on to the row just stored.
     EnfocarFila(fila);
     TB->hide();
-    AnotarRecord(record);
+    enlace.fama->AnotarRecord(record);
     // Saved at once: a crash or a power cut later must not cost the record.
     // A save that fails says so here, and the record waits for the next.
     // The pending file goes only after the save has the record.
     enlace.guardar();
-    EscritorRecords::Unico().Tecleado(std::nullopt);
+    enlace.fama->Tecleado(std::nullopt);
 }
 
 void FormRecords::MostrarGuardado(bool bien)

@@ -2,6 +2,7 @@
 // new record.
 #pragma once
 
+#include "records/SalonDeLaFama.h"
 #include "records/vista.h"
 #include "platform/controles.h"
 
@@ -14,6 +15,8 @@
 
 // What the hall of fame takes from the window that opens it.
 struct EnlaceSalon {
+    // The hall of fame this window shows and writes a new record into.
+    SalonDeLaFama* fama = nullptr;
     // The pointer of everything that can be clicked.
     QCursor mano;
     // The largest count a row's double click may choose.

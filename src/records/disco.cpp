@@ -17,6 +17,7 @@
 #include <functional>
 #include <dirent.h>
 #include <fcntl.h>
+#include <condition_variable>
 #include <mutex>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -38,20 +39,47 @@ std::string PrefijoPendiente()
     return std::string(NombreArchivoRecords) + ".pendiente-";
 }
 
-// The turn within this process. Never destroyed: the exit handler may need
-// it after static objects are gone.
-std::timed_mutex& TurnoDelProceso()
+// The turn within this process: a flag under a mutex rather than a timed
+// mutex, whose timed lock ThreadSanitizer cannot see. Never destroyed: the
+// exit handler may need it after static objects are gone.
+class TurnoLocal {
+public:
+    bool Tomar(std::chrono::steady_clock::time_point limite)
+    {
+        std::unique_lock l(m);
+        if (!libre.wait_until(l, limite, [this] { return !tomado; }))
+            return false;
+        tomado = true;
+        return true;
+    }
+    void Soltar()
+    {
+        {
+            std::lock_guard l(m);
+            tomado = false;
+        }
+        libre.notify_one();
+    }
+
+private:
+    std::mutex m;
+    std::condition_variable libre;
+    bool tomado = false;
+};
+
+TurnoLocal& TurnoDelProceso()
 {
-    static auto* turno = new std::timed_mutex;
+    static auto* turno = new TurnoLocal;
     return *turno;
 }
 
 // Reads a file just written back as a load would: the reader's own limits,
 // and the very table meant. Anything else is removed and not put in place,
 // since once there it would cost the player the whole hall of fame.
-bool SeCargaComo(const std::string& temporal, const std::vector<EntradaRecord>& tabla, std::string& motivo)
+bool SeCargaComo(const std::string& temporal, const std::vector<EntradaRecord>& tabla, std::string& motivo,
+                 const GanchosDisco& ganchos)
 {
-    const LecturaArchivo l = LeerArchivo(temporal);
+    const LecturaArchivo l = LeerArchivo(temporal, ganchos);
     if (l.estado == EstadoArchivo::Cargado && l.tabla == tabla)
         return true;
     ::unlink(temporal.c_str());
@@ -62,16 +90,15 @@ bool SeCargaComo(const std::string& temporal, const std::vector<EntradaRecord>& 
 
 } // namespace
 
-std::function<void()> AntesDeReemplazar;
-
 std::string CarpetaDeDatos()
 {
     return rutas::Unir(rutas::CarpetaDatos(), "tolvin");
 }
 
-LecturaArchivo LeerArchivo(const std::string& ruta)
+LecturaArchivo LeerArchivo(const std::string& ruta, const GanchosDisco& ganchos)
 {
     LecturaArchivo l;
+    ganchos.Abriendo(ruta);
     struct stat propio {};
     if (::lstat(ruta.c_str(), &propio) != 0) {
         if (errno != ENOENT) {
@@ -126,10 +153,10 @@ LecturaArchivo LeerArchivo(const std::string& ruta)
     return l;
 }
 
-TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs)
+TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs, const GanchosDisco& ganchos)
 {
     const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(esperaMs);
-    propio = TurnoDelProceso().try_lock_until(limite);
+    propio = TurnoDelProceso().Tomar(limite);
     if (!propio) {
         // Another flock from this process would only wait on our own.
         motivo = "otra escritura de este juego no termina";
@@ -139,6 +166,7 @@ TurnoGuardado::TurnoGuardado(const std::string& carpetaDatos, int esperaMs)
     if (!CrearCarpetas(carpetaDatos).empty())
         return;
     const std::string ruta = carpetaDatos + "/" + std::string(NombreArchivoTurno);
+    ganchos.Abriendo(ruta);
     // Something other than a regular file at its name is not even opened:
     // opening a device can have effects of its own.
     struct stat visto {};
@@ -191,12 +219,14 @@ TurnoGuardado::~TurnoGuardado()
     // The other processes' turn before this process's own.
     turno.Cerrar();
     if (propio)
-        TurnoDelProceso().unlock();
+        TurnoDelProceso().Soltar();
 }
 
-Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio, int16_t numFotos)
+Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio, int16_t numFotos,
+                          const GanchosDisco& ganchos)
 {
     Pendientes p;
+    ganchos.Abriendo(carpeta);
     DIR* d = ::opendir(carpeta.c_str());
     if (!d)
         return p;
@@ -212,6 +242,7 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio,
         const std::string ruta = carpeta + "/" + nombre;
         if (ruta == propio)
             continue;
+        ganchos.Abriendo(ruta);
         const Descriptor fd(::open(ruta.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!fd)
             continue;
@@ -241,8 +272,8 @@ Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio,
 }
 
 Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord>& tabla,
-                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre,
-                        int16_t numFotos)
+                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, int16_t numFotos,
+                        bool siempre, const GanchosDisco& ganchos)
 {
     Guardado g;
     const std::string carpeta = CarpetaDe(ruta);
@@ -250,7 +281,7 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         g.motivo = error;
         return g;
     }
-    const Pendientes pendientes = LeerPendientes(carpeta, propio, numFotos);
+    const Pendientes pendientes = LeerPendientes(carpeta, propio, numFotos, ganchos);
     std::vector<EntradaRecord> todos = pendientes.deMuertos;
     todos.insert(todos.end(), nuevos.begin(), nuevos.end());
     const auto quitarMuertos = [&] {
@@ -272,7 +303,7 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         bool apartar = false;
         bool hayArchivo = false;
         if (d.tipo == Destino::Regular) {
-            LecturaArchivo l = LeerArchivo(d.ruta);
+            LecturaArchivo l = LeerArchivo(d.ruta, ganchos);
             switch (l.estado) {
             case EstadoArchivo::Cargado:
                 base = std::move(l.tabla);
@@ -305,10 +336,10 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
         const std::string temporal = PrepararTemporal(d.ruta, EscribirEntradas(mezcla), modo, g.motivo);
         if (temporal.empty())
             return g;
-        if (!SeCargaComo(temporal, mezcla, g.motivo))
+        if (!SeCargaComo(temporal, mezcla, g.motivo, ganchos))
             return g;
-        if (AntesDeReemplazar)
-            AntesDeReemplazar();
+        if (ganchos.antesDeReemplazar)
+            ganchos.antesDeReemplazar();
         // Changed since it was read, by a hand edit or a game that could not
         // wait for its turn: read and merged again, so the change is kept.
         if (intento < 5 && !(HuellaDe(d.ruta) == visto)) {
@@ -344,30 +375,12 @@ Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord
     }
 }
 
-bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& tabla)
-{
-    if (!CrearCarpetas(CarpetaDe(ruta)).empty())
-        return false;
-    const Destino d = ExaminarDestino(ruta);
-    if (d.tipo == Destino::Prohibido)
-        return false;
-    std::string motivo;
-    const std::string temporal = PrepararTemporal(
-        d.ruta, EscribirEntradas(tabla), d.tipo == Destino::Regular ? static_cast<int>(d.modo) : -1, motivo);
-    if (temporal.empty() || !SeCargaComo(temporal, tabla, motivo))
-        return false;
-    if (::rename(temporal.c_str(), d.ruta.c_str()) != 0) {
-        ::unlink(temporal.c_str());
-        return false;
-    }
-    SincronizarCarpeta(CarpetaDe(d.ruta));
-    return true;
-}
-
 RecordPendiente::~RecordPendiente() = default;
 
-bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros)
+bool RecordPendiente::Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros,
+                               const GanchosDisco& ganchos)
 {
+    ganchos.Abriendo(carpeta);
     if (!CrearCarpetas(carpeta).empty())
         return false;
     std::string temporal;

@@ -12,6 +12,21 @@
 #include <string_view>
 #include <vector>
 
+// What a test may put between the hall of fame and the disk. The game
+// passes none.
+struct GanchosDisco {
+    // Before a path in the data folder is opened or listed.
+    std::function<void(const std::string& ruta)> antesDeAbrir;
+    // Between a save writing its new file and putting it in place.
+    std::function<void()> antesDeReemplazar;
+
+    void Abriendo(const std::string& ruta) const
+    {
+        if (antesDeAbrir)
+            antesDeAbrir(ruta);
+    }
+};
+
 // The folder of the hall of fame, as the bytes the environment holds:
 // $XDG_DATA_HOME/tolvin when that is an absolute path, otherwise
 // $HOME/.local/share/tolvin, and with no usable HOME the home folder the
@@ -27,10 +42,6 @@ inline constexpr std::string_view NombreArchivoRecords = "sco.sco";
 // file's (".sco.sco-XXXXXX") nor a pending record's, so nothing that clears
 // those ever touches it.
 inline constexpr std::string_view NombreArchivoTurno = "sco.sco.turno";
-
-// The largest count of the built-in catalogue, for a caller that does not
-// give the one the game took from it.
-inline constexpr int16_t NumFotosDelCatalogo = 50;
 
 // What lies at the file's place when it is read.
 enum class EstadoArchivo {
@@ -51,7 +62,7 @@ struct LecturaArchivo {
 // is read (through a link only when both it and its target are the
 // player's), opened non-blocking and checked once open, so that a FIFO or a
 // device put in its place is never waited on.
-LecturaArchivo LeerArchivo(const std::string& ruta);
+LecturaArchivo LeerArchivo(const std::string& ruta, const GanchosDisco& ganchos = {});
 
 // A turn at the hall of fame's folder: within this process (the writer
 // thread and the exit handler: flock would not keep apart two threads
@@ -64,7 +75,7 @@ LecturaArchivo LeerArchivo(const std::string& ruta);
 // says why.
 class TurnoGuardado {
 public:
-    TurnoGuardado(const std::string& carpeta, int esperaMs);
+    TurnoGuardado(const std::string& carpeta, int esperaMs, const GanchosDisco& ganchos = {});
     ~TurnoGuardado();
     TurnoGuardado(const TurnoGuardado&) = delete;
     TurnoGuardado& operator=(const TurnoGuardado&) = delete;
@@ -95,7 +106,7 @@ struct Pendientes {
     std::vector<EntradaRecord> deVivos; // name boxes still open in other games
 };
 Pendientes LeerPendientes(const std::string& carpeta, const std::string& propio,
-                          int16_t numFotos = NumFotosDelCatalogo);
+                          int16_t numFotos, const GanchosDisco& ganchos = {});
 
 // The result of a save.
 struct Guardado {
@@ -124,17 +135,8 @@ struct Guardado {
 // the reader's limits) or would load as another table is not put in place,
 // and the old file stays. `numFotos`: see LeerPendientes.
 Guardado GuardarEnDisco(const std::string& ruta, const std::vector<EntradaRecord>& tabla,
-                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, bool siempre = true,
-                        int16_t numFotos = NumFotosDelCatalogo);
-
-// Called by a save between writing its new file and putting it in place:
-// lets a test change the file at the worst moment.
-extern std::function<void()> AntesDeReemplazar;
-
-// Writes the whole table to `ruta`, as a save with no file there would,
-// refusing whatever is not a regular file of the player's and a table that
-// would not load back; creates the folder when missing.
-bool EscribirArchivo(const std::string& ruta, const std::vector<EntradaRecord>& tabla);
+                        const std::vector<EntradaRecord>& nuevos, const std::string& propio, int16_t numFotos,
+                        bool siempre = true, const GanchosDisco& ganchos = {});
 
 // This game's pending record: while a name box shows, the record (and any
 // record of this run whose save failed) is kept in a file of its own beside
@@ -146,7 +148,8 @@ public:
     ~RecordPendiente();
     // Replaces the file's content: a new file renamed over the old one, then
     // locked anew before the turn ends.
-    bool Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros);
+    bool Escribir(const std::string& carpeta, const std::vector<EntradaRecord>& registros,
+                  const GanchosDisco& ganchos = {});
     void Quitar();
     const std::string& Ruta() const { return ruta; }
     const std::vector<EntradaRecord>& Contenido() const { return contenido; }

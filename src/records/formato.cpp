@@ -160,20 +160,22 @@ bool RecordPosible(const EntradaRecord& r, int16_t numFotos)
            NombreGuardableEnBytes(r.nombre) && TiempoDeReloj(r.tiempo);
 }
 
-bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
+bool BateTiempo(int64_t centesimas, std::string_view guardado)
 {
     if (!guardado.empty() && guardado[0] == '<')
         return true;
     const auto anterior = CentesimasDeTiempo(guardado);
-    if (!anterior)
-        return true;
-    const auto reloj = CentesimasDeTiempo(nuevo);
-    return reloj && *reloj < *anterior;
+    return !anterior || centesimas < *anterior;
 }
 
-const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b)
+bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado)
 {
-    return MejoraTiempoEnBytes(b.tiempo, a.tiempo) ? b : a;
+    if (!guardado.empty() && guardado[0] == '<')
+        return true;
+    const auto reloj = CentesimasDeTiempo(nuevo);
+    if (!CentesimasDeTiempo(guardado))
+        return true;
+    return reloj && BateTiempo(*reloj, guardado);
 }
 
 std::vector<EntradaRecord> MezclarEntradas(std::vector<EntradaRecord> guardada,

@@ -47,12 +47,11 @@ bool RecordPosible(const EntradaRecord& r, int16_t numFotos);
 // True when a new time beats a stored one: a stored time that is empty
 // ("<…") or unreadable is beaten by any time; equal is not better.
 bool MejoraTiempoEnBytes(std::string_view nuevo, std::string_view guardado);
+// The same for a time already in hundredths of a second.
+bool BateTiempo(int64_t centesimas, std::string_view guardado);
 
 // The stored table with the new records put in where each still beats the
 // entry for its count (the first entry of that count); a count the table
 // lacks is added before the first larger count. Nothing else changes.
 std::vector<EntradaRecord> MezclarEntradas(std::vector<EntradaRecord> guardada,
                                            const std::vector<EntradaRecord>& nuevos);
-
-// The better of two records of the same count, the first on a tie.
-const EntradaRecord& MejorDeDos(const EntradaRecord& a, const EntradaRecord& b);

@@ -93,21 +93,3 @@ std::vector<TipoRecord> RecordsDe(const std::vector<EntradaRecord>& tabla)
         records.push_back(RecordDe(e));
     return records;
 }
-
-std::optional<std::vector<TipoRecord>> LeerRecords(QByteArrayView archivo)
-{
-    const auto entradas = LeerEntradas(std::string_view(archivo.data(), static_cast<size_t>(archivo.size())));
-    if (!entradas)
-        return std::nullopt;
-    return RecordsDe(*entradas);
-}
-
-QByteArray EscribirRecords(const std::vector<TipoRecord>& tabla)
-{
-    return QByteArray::fromStdString(EscribirEntradas(EntradasDe(tabla)));
-}
-
-std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos)
-{
-    return RecordsDe(MezclarEntradas(EntradasDe(guardada), EntradasDe(nuevos)));
-}

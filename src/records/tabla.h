@@ -58,15 +58,3 @@ EntradaRecord EntradaDe(const TipoRecord& r);
 TipoRecord RecordDe(const EntradaRecord& e);
 std::vector<EntradaRecord> EntradasDe(const std::vector<TipoRecord>& tabla);
 std::vector<TipoRecord> RecordsDe(const std::vector<EntradaRecord>& tabla);
-
-// The entries of a file, or nothing when any of it is malformed (see
-// LeerEntradas).
-std::optional<std::vector<TipoRecord>> LeerRecords(QByteArrayView archivo);
-
-// The file for a table: count,"name","time" and CR LF on every line.
-QByteArray EscribirRecords(const std::vector<TipoRecord>& tabla);
-
-// The stored table with this run's records put in where each still beats
-// the entry for its count; a count the table lacks is added in its place by
-// count (before the first larger count). Nothing else changes.
-std::vector<TipoRecord> MezclarRecords(std::vector<TipoRecord> guardada, const std::vector<TipoRecord>& nuevos);

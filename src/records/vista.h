@@ -3,7 +3,7 @@
 // whether its name is still being typed.
 #pragma once
 
-#include "records/ModuloGeneral.h"
+#include "records/tabla.h"
 
 #include <QString>
 

@@ -10,9 +10,6 @@
 #include "pictures/modImagen.h"
 #include "platform/interfaz_accesible.h"
 #include "records/FormRecords.h"
-#include "records/ModuloGeneral.h"
-#include "records/comprobar.h"
-#include "records/escritor.h"
 #include "window/FichasAccesibles.h"
 #include "window/editor_numero.h"
 #include "window/textos_hablados.h"
@@ -41,10 +38,25 @@ QTimer* NuevoTimer(QObject* padre, int intervalo)
 
 } // namespace
 
-FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
+FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisco ganchos)
     : QWidget(padre)
     , Mano(CursorMano())
     , Fotos(fotos)
+    // The writer tells how a save went from its own thread; the window
+    // hears it on its own, if it is still there.
+    , fama(RutaArchivoRecords(), fotos.UltimaFoto(), std::move(ganchos),
+           // The store calls no callback once it has gone, and the window
+           // drops what it has posted as it goes.
+           [this](const Guardado& g) {
+               QMetaObject::invokeMethod(
+                   this,
+                   [this, bien = g.conservado] {
+                       RecordSinGuardar = !bien;
+                       if (salon)
+                           salon->MostrarGuardado(bien);
+                   },
+                   Qt::QueuedConnection);
+           })
     , juego(GruposDeFotos(fotos))
 {
     // Before anything asks for the window's interface, which is then kept.
@@ -66,6 +78,10 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre)
     ApilarControles();
     ConectarEventos();
     teclado.Preparar();
+    TmrComprobar = new QTimer(this);
+    TmrComprobar->setSingleShot(true);
+    TmrComprobar->setInterval(EsperaComprobacion);
+    connect(TmrComprobar, &QTimer::timeout, this, &FormPrincipal::TmrComprobar_Timer);
     Form_Load();
 }
 
@@ -248,6 +264,9 @@ void FormPrincipal::LBVoltear_Click()
 void FormPrincipal::ImMenu_MouseDown(int16_t index, Qt::MouseButton, Qt::KeyboardModifiers teclas)
 {
     const Anunciador::Turno turno(anuncios);
+    // Stop waits for the record check of the game it clears.
+    if (index == 2)
+        AcabarComprobacion(false);
     juego.PulsarMenu(index, (teclas & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0);
     // The mode is chosen after the deal or the resume it comes with.
     if (index == MenuJugar && juego.VolteoManual())
@@ -422,17 +441,76 @@ void FormPrincipal::Terminar(const Terminada& t)
     LBTempo->setCaption(reloj);
     const QString fin =
         QStringLiteral("Fin de la partida: %1, Vistas %2").arg(TiempoHablado(t.centesimas, true)).arg(t.vistas);
+    // The disk may be slow: the window asks and goes on drawing, and the
+    // answer, or the deadline, decides.
+    auto respuesta = std::make_shared<std::optional<SalonDeLaFama::Respuesta>>();
+    comprobacion = {true, comprobacion.numero + 1, juego.NumeroCartas(), t.centesimas, reloj, fin, false, respuesta};
+    // No record by the table in memory: the end is told with the last pair,
+    // as the player sees it.
     if (!EsNuevoRecord()) {
+        comprobacion.dicho = true;
         Anunciar(fin);
+    }
+    fama.Comprobar(comprobacion.cartas, t.centesimas,
+                   [this, respuesta, numero = comprobacion.numero](SalonDeLaFama::Respuesta r) {
+                       *respuesta = r;
+                       QMetaObject::invokeMethod(
+                           this, [this, numero, r] { ResponderRecord(numero, r); }, Qt::QueuedConnection);
+                   });
+    TmrComprobar->start();
+}
+
+void FormPrincipal::ResponderRecord(unsigned numero, const SalonDeLaFama::Respuesta& r)
+{
+    // Past the deadline, or for a game already decided: dropped.
+    if (!comprobacion.activa || numero != comprobacion.numero)
+        return;
+    if (r.vigente)
+        fama.Records = *r.vigente;
+    DecidirRecord(r.record, false);
+}
+
+void FormPrincipal::TmrComprobar_Timer()
+{
+    if (comprobacion.activa)
+        DecidirRecord(EsNuevoRecord(), false);
+}
+
+void FormPrincipal::AcabarComprobacion(bool cerrando)
+{
+    if (!comprobacion.activa)
+        return;
+    // The answer is read only once the writer is known to have given it.
+    if (fama.Esperar(EsperaGuardado + 3000) && *comprobacion.respuesta) {
+        const SalonDeLaFama::Respuesta r = **comprobacion.respuesta;
+        if (r.vigente)
+            fama.Records = *r.vigente;
+        DecidirRecord(r.record, cerrando);
+    } else {
+        DecidirRecord(EsNuevoRecord(), cerrando);
+    }
+}
+
+void FormPrincipal::DecidirRecord(bool record, bool cerrando)
+{
+    comprobacion.activa = false;
+    TmrComprobar->stop();
+    if (!record) {
+        if (!comprobacion.dicho)
+            Anunciar(comprobacion.fin);
+        return;
+    }
+    if (cerrando) {
+        fama.AnotarRecord({Anonimo, comprobacion.cartas, comprobacion.reloj});
         return;
     }
     // The end is told with the hall of fame's prompt, not before it.
-    anuncios.Apuntar(fin);
+    if (!comprobacion.dicho)
+        anuncios.Apuntar(comprobacion.fin);
     const QString aviso = anuncios.TomarPendientes();
     // The hall of fame is a modal window with an event loop of its own: it
-    // opens once the model has told every observer and returned, never
-    // inside its notification.
-    QTimer::singleShot(0, this, [this, reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
+    // opens once whatever called here has returned.
+    QTimer::singleShot(0, this, [this, reloj = comprobacion.reloj, aviso] { AbrirSalonDelRecord(reloj, aviso); });
 }
 
 void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& aviso)
@@ -544,60 +622,34 @@ void FormPrincipal::PintarFicha(int16_t index, int16_t photo)
 
 void FormPrincipal::CargarRecords()
 {
-    const std::string ruta = RutaArchivoRecords();
-    Records = CargarRecordsAlEmpezar(ruta, NumFotos);
-    // The writer tells how a save went from its own thread; the window
-    // hears it on its own, if it is still there.
-    EscritorRecords::Unico().Configurar(ruta, [ruta, ventana = QPointer<FormPrincipal>(this)](const Guardado& g) {
-        InformarGuardado(g, ruta);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [ventana, bien = g.conservado] {
-                if (!ventana)
-                    return;
-                ventana->RecordSinGuardar = !bien;
-                if (ventana->salon)
-                    ventana->salon->MostrarGuardado(bien);
-            },
-            Qt::QueuedConnection);
-    });
+    fama.CargarRecords();
 }
 
 void FormPrincipal::GuardarRecords()
 {
-    EscritorRecords::Unico().Guardar(EntradasDe(Records), EntradasDe(RecordsNuevos));
+    fama.GuardarRecords();
 }
 
 void FormPrincipal::GuardarAlTerminar()
 {
+    AcabarComprobacion(true);
     // A name still in its box is kept as if Enter had been pressed, which
     // saves.
     if (!salon || !salon->ConfirmarNombreAbierto())
         GuardarRecords();
     // The game is ending: this one save is waited for, within bounds.
-    EscritorRecords::Unico().Esperar(EsperaGuardado + 3000);
+    fama.Esperar(EsperaGuardado + 3000);
 }
 
 bool FormPrincipal::EsNuevoRecord()
 {
-    const int16_t cartas = juego.NumeroCartas();
-    const QString tiempo = QString::fromStdString(TextoReloj(juego.CentesimasJugadas()));
-    const auto vigente = LeerVigente(RutaArchivoRecords(), Records, RecordsNuevos, cartas);
-    if (vigente)
-        Records = vigente->tabla;
-    // Another game's name box open on a better time: that one is the record.
-    if (vigente && vigente->pendienteAjeno && !MejoraTiempo(tiempo, RecordDe(*vigente->pendienteAjeno).Tiempo))
-        return false;
-    return ::EsNuevoRecord(Records, QString::number(cartas), tiempo);
+    return fama.EsNuevoRecord(juego.NumeroCartas(), juego.CentesimasJugadas());
 }
 
 FormRecords& FormPrincipal::Salon()
 {
     if (!salon)
-        salon = new FormRecords(this, {Mano, NumFotos, [this] { GuardarRecords(); },
+        salon = new FormRecords(this, {&fama, Mano, NumFotos, [this] { GuardarRecords(); },
                                        [this] { return RecordSinGuardar; },
                                        [this](int16_t n) { ElegirNumero(n); }});
     return *salon;

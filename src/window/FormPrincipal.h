@@ -5,6 +5,7 @@
 #include "game/partida.h"
 #include "pictures/FormFotos.h"
 #include "platform/controles.h"
+#include "records/SalonDeLaFama.h"
 #include "window/Anunciador.h"
 #include "window/ControlesPrincipal.h"
 #include "window/Teclado.h"
@@ -19,6 +20,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class FormRecords;
@@ -28,7 +31,8 @@ class FormRecords;
 class FormPrincipal : public QWidget {
     Q_OBJECT
 public:
-    explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr);
+    // `ganchos`: what tests put between the hall of fame and the disk.
+    explicit FormPrincipal(const FormFotos& fotos, QWidget* padre = nullptr, GanchosDisco ganchos = {});
 
     // How often the running clock is redrawn, in ms: 25 times a second
     // keeps the last digits running for the eye, and each redraw moves
@@ -66,7 +70,8 @@ public:
     void TmrTempo_Timer();
     void ImAcercade_Click();
 
-    // Hall of fame.
+    // Hall of fame: the store that owns it, and what the window does with it.
+    SalonDeLaFama& Fama() { return fama; }
     void CargarRecords();
     // Saves the table merged into the file as it is then, on the writer
     // thread; RecordSinGuardar follows once the disk has answered (a record
@@ -74,10 +79,13 @@ public:
     void GuardarRecords();
     // The last save failed to keep a record of this run.
     bool RecordSinGuardar = false;
-    // Whether the finished game's time beats the hall of fame as the file
-    // holds it now, other games' open name boxes included; the table in
-    // memory is brought up to the file on the way.
+    // Whether the finished game's time beats the table in memory: what
+    // decides when the disk does not answer the record check in time.
     bool EsNuevoRecord();
+    // The record check's deadline, counted from the last pair: past it the
+    // table in memory decides and a late answer from the disk is dropped.
+    QTimer* TmrComprobar;
+    void TmrComprobar_Timer();
     void LBTempo_Click();
     // Made the first time it opens; its members outlive each showing.
     FormRecords& Salon();
@@ -157,6 +165,29 @@ private:
     // returned (AbrirSalonDelRecord), with the end told in its prompt.
     void Terminar(const Terminada& t);
     void AbrirSalonDelRecord(const QString& reloj, const QString& aviso);
+    // The record check of the game just ended, asked of the writer's thread
+    // and answered by a queued call, or by the deadline.
+    struct Comprobacion {
+        bool activa = false;
+        unsigned numero = 0;
+        int16_t cartas = 0;
+        int64_t centesimas = 0;
+        QString reloj;
+        QString fin;
+        // The end was told at once: the table in memory found no record,
+        // and the disk seldom finds otherwise.
+        bool dicho = false;
+        // The answer as the writer gave it, read once the writer is known
+        // to be done (a Stop or a close waiting for it).
+        std::shared_ptr<std::optional<SalonDeLaFama::Respuesta>> respuesta;
+    };
+    Comprobacion comprobacion;
+    void ResponderRecord(unsigned numero, const SalonDeLaFama::Respuesta& r);
+    // A Stop or a close while the check runs waits for it, within bounds.
+    void AcabarComprobacion(bool cerrando);
+    // `cerrando`: the game is ending, so a record is stored as "Anónimo",
+    // as a close with the name box open stores it.
+    void DecidirRecord(bool record, bool cerrando);
 
     // TmrTempo runs while the clock does and someone can see it: not while
     // the window is minimised, hidden or, on Wayland, not asked to draw.
@@ -175,6 +206,7 @@ private:
     // Within a turn, messages wait for its end.
     void Anunciar(const QString& texto) { anuncios.Anunciar(texto); }
 
+    SalonDeLaFama fama;
     Partida juego;
     // The state the last change left, for the focus to follow the next.
     Estado estadoPrevio = Estado::Detenido;

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "pictures/FormFotos.h"
-#include "records/ModuloGeneral.h"
-#include "records/escritor.h"
+#include "records/SalonDeLaFama.h"
 #include "apoyo/mesa_modelo.h"
 #include "window/FormPrincipal.h"
 
@@ -40,29 +39,37 @@ inline constexpr int Lento = 2000;
 
 // Waits for the writer thread to finish what it was asked, and lets the
 // window hear how it went.
-inline void EsperarAlEscritor()
+inline void EsperarAlEscritor(FormPrincipal& f)
 {
-    QVERIFY(EscritorRecords::Unico().Esperar(10000));
+    QVERIFY(f.Fama().Esperar(10000));
     QCoreApplication::processEvents();
 }
 
+// The hall of fame's file, for Qt's file calls (the tests' folders are text).
+inline QString RutaRecords(FormPrincipal&)
+{
+    return QString::fromStdString(RutaArchivoRecords());
+}
+
+// The pending record this process keeps beside a file while a name is typed.
+inline QString RutaPendiente(const QString& archivo)
+{
+    return archivo + QStringLiteral(".pendiente-%1").arg(QCoreApplication::applicationPid());
+}
+
 struct Mesa {
-    explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768})
+    explicit Mesa(FormFotos catalogo = FormFotos::Integrado(), QSize tamano = {1024, 768}, GanchosDisco ganchos = {})
         : fotos(std::move(catalogo))
-        , form(std::make_unique<FormPrincipal>(fotos))
+        , form(std::make_unique<FormPrincipal>(fotos, nullptr, std::move(ganchos)))
     {
         form->Juego().Motor.seed(2024);
         // The clock reads this time, which moves only when a test moves it.
         form->Juego().CambiarFuente([this] { return ahora; });
         // Games played here beat no time, so the hall of fame stays shut;
         // the hall-of-fame tests set the table they need.
-        Records = RecordsPorDefecto(form->NumFotos);
-        for (TipoRecord& r : Records)
+        form->Fama().Records = RecordsPorDefecto(form->NumFotos);
+        for (TipoRecord& r : form->Fama().Records)
             r.Tiempo = QStringLiteral("00h 00m 00s 00");
-        // Each window is a new run: no record confirmed yet, nothing asked
-        // of the writer.
-        RecordsNuevos.clear();
-        EscritorRecords::Unico().Reiniciar();
         form->resize(tamano);
         form->show();
     }
@@ -72,9 +79,10 @@ struct Mesa {
     // what the record check finds.
     ~Mesa()
     {
+        const QString ruta = RutaRecords(*form);
+        // The store waits for its writer as it goes.
         form.reset();
-        EscritorRecords::Unico().Esperar(10000);
-        QFile::remove(RutaRecords());
+        QFile::remove(ruta);
     }
     Mesa(const Mesa&) = delete;
     Mesa& operator=(const Mesa&) = delete;
@@ -96,10 +104,21 @@ struct Mesa {
     int NoPareja(int i) const { return Otra(form->Juego(), {i}); }
     bool EsPareja(int i, int j) const { return ::EsPareja(form->Juego(), i, j); }
 
-    // Every pair found, one turn each, through the cards' click handler.
+    // Every pair found, one turn each, through the cards' click handler,
+    // and the record check's answer heard.
     void Resolver()
     {
         ::Resolver(form->Juego(), [this](int i) { form->ImFicha_Click(int16_t(i)); });
+        Comprobado();
+    }
+
+    // The record check of a game that ended has its answer from the writer,
+    // and the window hears it (the hall of fame, on a record, opens at the
+    // next turn of the event loop).
+    void Comprobado()
+    {
+        QVERIFY(form->Fama().Esperar(10000));
+        QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
     }
 
     std::chrono::nanoseconds ahora{0};

@@ -3,23 +3,79 @@
 // compositor inside it), all with one data folder.
 #include "e2e/servidorx.h"
 #include "e2e/pantalla.h"
-#include "records/ModuloGeneral.h"
+#include "apoyo/registros.h"
+#include "records/SalonDeLaFama.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using Tabla = std::vector<TipoRecord>;
 
-QByteArray Leer(const QString& ruta)
+// The data folder's paths are bytes: a folder whose name is not text is
+// looked at with system calls, as the game does.
+QByteArray Leer(const QByteArray& ruta)
 {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray bytes;
+    const int fd = ::open(ruta.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char bloque[4096];
+    for (ssize_t n; (n = ::read(fd, bloque, sizeof bloque)) > 0;)
+        bytes.append(bloque, n);
+    ::close(fd);
+    return bytes;
+}
+
+bool Existe(const QByteArray& ruta)
+{
+    struct stat st {};
+    return ::lstat(ruta.constData(), &st) == 0;
+}
+
+QByteArray CarpetaDe(const QByteArray& ruta)
+{
+    return ruta.left(ruta.lastIndexOf('/'));
+}
+
+// The pending records left in a folder.
+QList<QByteArray> PendientesEn(const QByteArray& carpeta)
+{
+    QList<QByteArray> nombres;
+    if (DIR* d = ::opendir(carpeta.constData())) {
+        while (const dirent* e = ::readdir(d))
+            if (QByteArray(e->d_name).contains("pendiente"))
+                nombres << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    return nombres;
+}
+
+// The hall of fame's file under a data folder given as bytes.
+QByteArray ArchivoEn(const QByteArray& datos)
+{
+    return datos + "/tolvin/sco.sco";
+}
+
+// A file as another game left it.
+bool PonerArchivo(const QByteArray& archivo, const std::vector<TipoRecord>& tabla)
+{
+    ::mkdir(CarpetaDe(archivo).constData(), 0700);
+    const int fd = ::open(archivo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const QByteArray bytes = EscribirRecords(tabla);
+    const bool bien = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (fd >= 0)
+        ::close(fd);
+    return bien;
 }
 
 // weston's X11 back end inside the test's Xvfb: the game is a Wayland
@@ -70,8 +126,9 @@ struct Partida {
 };
 
 // Starts a game on this server (through weston when given); it has shown
-// once its arrows do. No core file for the crash cases.
-Partida Arrancar(const ServidorX& x, const Weston* w = nullptr)
+// once its arrows do. No core file for the crash cases. `datos`, when
+// given, is its data folder as bytes, which need not be text.
+Partida Arrancar(const ServidorX& x, const Weston* w = nullptr, const QByteArray& datos = {})
 {
     Partida j;
     j.p = std::make_unique<QProcess>();
@@ -86,7 +143,19 @@ Partida Arrancar(const ServidorX& x, const Weston* w = nullptr)
         const rlimit sinNucleo{0, 0};
         setrlimit(RLIMIT_CORE, &sinNucleo);
     });
-    j.p->start(QStringLiteral(TOLVIN_BINARIO), {});
+    if (datos.isEmpty()) {
+        j.p->start(QStringLiteral(TOLVIN_BINARIO), {});
+    } else {
+        // An environment that is not text cannot pass through QString: the
+        // shell puts the bytes together from octal escapes and becomes the
+        // game, keeping its process id.
+        QString octal;
+        for (const char c : datos)
+            octal += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+        j.p->start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"), QStringLiteral("export XDG_DATA_HOME=\"$(printf '%1')\"; exec \"$0\"").arg(octal),
+                    QStringLiteral(TOLVIN_BINARIO)});
+    }
     if (j.p->waitForStarted(5000))
         j.pid = pid_t(j.p->processId());
     if (!QTest::qWaitFor([&] { return NoNegros(x.Captura(), FlechaArriba) > 0; }, 20000))
@@ -96,22 +165,22 @@ Partida Arrancar(const ServidorX& x, const Weston* w = nullptr)
 
 // The game's pending record, which its name box keeps from the moment it
 // shows.
-QString Pendiente(const ServidorX& x, const Partida& j)
+QByteArray Pendiente(const QByteArray& archivo, const Partida& j)
 {
-    return QFileInfo(x.ArchivoRecords()).path() + QStringLiteral("/sco.sco.pendiente-%1").arg(j.pid);
+    return CarpetaDe(archivo) + "/sco.sco.pendiente-" + QByteArray::number(j.pid);
 }
 
 // Plays a game of n cards to a record and types a name into the box; true
 // once the pending record holds the name.
-bool GanarYEscribir(const ServidorX& x, const Partida& j, int n, const QString& nombre)
+bool GanarYEscribir(const ServidorX& x, const Partida& j, const QByteArray& archivo, int n, const QString& nombre)
 {
     if (!GanarPartida(x, n, FlechaAbajo.center(), Jugar.center())) {
         qWarning() << "the game of" << n << "cards did not end";
         x.Captura().save(QStringLiteral("/tmp/tolvin-guardado-%1.png").arg(j.pid));
         return false;
     }
-    const QString pendiente = Pendiente(x, j);
-    if (!QTest::qWaitFor([&] { return QFile::exists(pendiente); }, 20000)) {
+    const QByteArray pendiente = Pendiente(archivo, j);
+    if (!QTest::qWaitFor([&] { return Existe(pendiente); }, 20000)) {
         qWarning() << "no pending record at" << pendiente;
         return false;
     }
@@ -122,7 +191,7 @@ bool GanarYEscribir(const ServidorX& x, const Partida& j, int n, const QString& 
 }
 
 // The stored entry for n cards.
-TipoRecord Entrada(const QString& archivo, int n)
+TipoRecord Entrada(const QByteArray& archivo, int n)
 {
     for (const TipoRecord& r : LeerRecords(Leer(archivo)).value_or(Tabla{}))
         if (r.NumFichas == n)
@@ -152,7 +221,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fin");
         for (const char* fin : {"SIGKILL", "SIGTERM", "SIGSEGV", "SIGABRT", "X server killed",
-                                "Wayland compositor killed", "Escape"})
+                                "Wayland compositor killed", "Escape", "SIGKILL, a data folder named in Latin-1"})
             QTest::newRow(fin) << QString::fromLatin1(fin);
     }
     void unFinAbruptoNoPierdeElRecord()
@@ -168,17 +237,30 @@ private Q_SLOTS:
         Weston w;
         if (wayland)
             QVERIFY(w.Arrancar(x));
-        const QString archivo = x.ArchivoRecords();
+        // "café" as Latin-1 writes it: a byte that is no UTF-8.
+        const bool latin1 = fin.contains(QStringLiteral("Latin-1"));
+        const QByteArray xdg = latin1 ? QFile::encodeName(datos.path()) + "/caf\xE9" : QByteArray();
+        if (latin1)
+            QCOMPARE(::mkdir(xdg.constData(), 0700), 0);
+        const QByteArray archivo = latin1 ? ArchivoEn(xdg) : QFile::encodeName(x.ArchivoRecords());
         Tabla antes = RecordsPorDefecto(50);
         antes[3] = {QStringLiteral("Otro"), 10, QStringLiteral("00h 00m 20s 00")};
-        QVERIFY(GuardarArchivoRecords(archivo, antes));
+        QVERIFY(PonerArchivo(archivo, antes));
 
-        Partida j = Arrancar(x, wayland ? &w : nullptr);
+        Partida j = Arrancar(x, wayland ? &w : nullptr, xdg);
         QVERIFY(j.pid);
-        QVERIFY(GanarYEscribir(x, j, 4, QStringLiteral("Eva")));
+        QVERIFY(GanarYEscribir(x, j, archivo, 4, QStringLiteral("Eva")));
         // Another game stores its record meanwhile, taking its turn as games do.
         const TipoRecord luz{QStringLiteral("Luz"), 12, QStringLiteral("00h 00m 30s 00")};
-        QVERIFY(GuardarTablaRecords(archivo, RecordsPorDefecto(50), {luz}));
+        {
+            bool conservado = false;
+            SalonDeLaFama otro(archivo.toStdString(), 50, {}, [&](const Guardado& g) { conservado = g.conservado; });
+            otro.Records = RecordsPorDefecto(50);
+            otro.AnotarRecord(luz);
+            otro.GuardarRecords();
+            QVERIFY(otro.Esperar(20000));
+            QVERIFY(conservado);
+        }
 
         if (fin == "X server killed")
             x.Matar();
@@ -186,10 +268,10 @@ private Q_SLOTS:
             w.Matar();
         else if (fin == "Escape") {
             x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Escape")});
-            QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(Pendiente(x, j)); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !Existe(Pendiente(archivo, j)); }, 10000));
             ::kill(j.pid, SIGTERM);
         } else {
-            const int senal = fin == "SIGKILL" ? SIGKILL : fin == "SIGTERM" ? SIGTERM : fin == "SIGSEGV" ? SIGSEGV : SIGABRT;
+            const int senal = fin.startsWith(QStringLiteral("SIGKILL")) ? SIGKILL : fin == "SIGTERM" ? SIGTERM : fin == "SIGSEGV" ? SIGSEGV : SIGABRT;
             ::kill(j.pid, senal);
         }
         QVERIFY(Terminar(j));
@@ -198,7 +280,7 @@ private Q_SLOTS:
         ServidorX y;
         QVERIFY(y.Arrancar());
         y.CompartirDatos(datos.path());
-        Partida siguiente = Arrancar(y);
+        Partida siguiente = Arrancar(y, nullptr, xdg);
         QVERIFY(siguiente.pid);
         const TipoRecord eva = Entrada(archivo, 4);
         if (fin == "Escape")
@@ -211,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(Entrada(archivo, 10), antes[3]);
         QCOMPARE(Entrada(archivo, 12), luz);
         // No pending record is left behind.
-        QCOMPARE(QDir(QFileInfo(archivo).path()).entryList({QStringLiteral("*pendiente*")}), QStringList());
+        QCOMPARE(PendientesEn(CarpetaDe(archivo)), QList<QByteArray>());
         ::kill(siguiente.pid, SIGTERM);
         QVERIFY(Terminar(siguiente));
     }
@@ -234,14 +316,14 @@ private Q_SLOTS:
         const QString nombres[Juegos] = {QStringLiteral("Ana"), QStringLiteral("Bea"), QStringLiteral("Ciro")};
         std::array<ServidorX, Juegos> x;
         std::array<Partida, Juegos> j;
+        const QByteArray archivo = ArchivoEn(QFile::encodeName(datos.path()));
         for (int k = 0; k < Juegos; ++k) {
             QVERIFY(x[k].Arrancar());
             x[k].CompartirDatos(datos.path());
             j[k] = Arrancar(x[k]);
             QVERIFY(j[k].pid);
-            QVERIFY2(GanarYEscribir(x[k], j[k], cartas[k], nombres[k]), qPrintable(nombres[k]));
+            QVERIFY2(GanarYEscribir(x[k], j[k], archivo, cartas[k], nombres[k]), qPrintable(nombres[k]));
         }
-        const QString archivo = x[0].ArchivoRecords();
 
         if (fin == "sigterm") {
             for (const Partida& p : j)
@@ -261,7 +343,7 @@ private Q_SLOTS:
                 t.waitForFinished(10000);
             for (int k = 0; k < Juegos; ++k)
                 if (fin != "kill" || k != 1)
-                    QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(Pendiente(x[k], j[k])); }, 10000));
+                    QVERIFY(QTest::qWaitFor([&] { return !Existe(Pendiente(archivo, j[k])); }, 10000));
             for (const Partida& p : j)
                 ::kill(p.pid, SIGTERM);
         }
@@ -276,7 +358,7 @@ private Q_SLOTS:
         }
         for (int k = 0; k < Juegos; ++k)
             QCOMPARE(Entrada(archivo, cartas[k]).Nombre, nombres[k]);
-        QCOMPARE(QDir(QFileInfo(archivo).path()).entryList({QStringLiteral("*pendiente*")}), QStringList());
+        QCOMPARE(PendientesEn(CarpetaDe(archivo)), QList<QByteArray>());
     }
 };
 

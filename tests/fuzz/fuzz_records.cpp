@@ -1,7 +1,7 @@
 // Fuzz target for the hall-of-fame reader: whatever the bytes, reading
 // never crashes, and a table that loads saves to a file that loads back to
 // the same table, in the same bytes when saved again.
-#include "records/tabla.h"
+#include "apoyo/registros.h"
 
 #include <cstddef>
 #include <cstdint>
