@@ -620,16 +620,17 @@ private Q_SLOTS:
         QTest::keyPress(&f, Qt::Key_Space);
         for (int k = 0; k <= 8; ++k)
             QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Amarillo);
-        // X repeats a held key as release and press pairs.
-        QTest::sendKeyEvent(QTest::Release, &f, Qt::Key_Space, ' ', Qt::NoModifier);
-        QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
-        QKeyEvent repeticion(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(&f, &repeticion);
-        QTest::keyPress(&f, Qt::Key_Space);
-        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
-        QCoreApplication::sendEvent(&f, &suelta);
-        QCOMPARE(f.Shficha[arriba]->BackColor(), Amarillo);
+        // X repeats a held key as release and press pairs; a release marked
+        // as a repeat is not waited on at all.
+        for (QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent repeticion(tipo, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+            QCoreApplication::sendEvent(&f, &repeticion);
+            QVERIFY(!f.TmrEspacio->isActive());
+            QCOMPARE(f.Shficha[arriba]->BackColor(), Amarillo);
+        }
         QTest::keyRelease(&f, Qt::Key_Space);
+        QVERIFY(f.TmrEspacio->isActive());
+        f.TmrEspacio_Timer();
         for (int k = 0; k <= 8; ++k)
             QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Blanco);
         // A key that means nothing in the game changes nothing; the state of
@@ -638,6 +639,71 @@ private Q_SLOTS:
         QTest::keyClick(&f, Qt::Key_F5);
         QCOMPARE(f.Shficha[arriba]->BackColor(), Blanco);
         QCOMPARE(int(f.Juego().FichaAnterior()), arriba);
+    }
+
+    void espacioSueltoSinMarca_data()
+    {
+        QTest::addColumn<QString>("sigue");
+        QTest::addColumn<bool>("suelto");
+        QTest::addColumn<uint>("libres");
+        // X's own press, read after the release it came with.
+        QTest::newRow("pulsación a los 30 ms") << "pulsación" << true << uint(Amarillo);
+        QTest::newRow("nada") << "nada" << true << uint(Blanco);
+        // Turned up after the release: it keeps the frame the turn gives it.
+        QTest::newRow("carta levantada") << "carta" << true << uint(Blanco);
+        QTest::newRow("ventana cerrada") << "cierre" << true << uint(Blanco);
+        // The release goes to the window that took the keyboard.
+        QTest::newRow("otra ventana, Space abajo") << "otra ventana" << false << uint(Blanco);
+        QTest::newRow("ventana cerrada, Space abajo") << "cierre" << false << uint(Blanco);
+    }
+
+    // A release Qt does not mark as a repeat may still be half of one: the
+    // frames stay yellow until no press has followed it within the wait.
+    void espacioSueltoSinMarca()
+    {
+        QFETCH(QString, sigue);
+        QFETCH(bool, suelto);
+        QFETCH(uint, libres);
+        Mesa m;
+        FormPrincipal& f = *m;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        m.Jugar(8);
+        f.ImFicha_Click(1);
+        f.ImFicha_Click(int16_t(m.Pareja(1)));
+        QTest::keyPress(&f, Qt::Key_Space);
+        if (suelto) {
+            QTest::keyRelease(&f, Qt::Key_Space);
+            for (int k = 0; k <= 8; ++k)
+                QCOMPARE(f.Shficha[k]->BackColor(), m.EsPareja(k, 1) && k ? RojoClaro : Amarillo);
+            QVERIFY(f.TmrEspacio->isActive());
+            QVERIFY(f.TmrEspacio->isSingleShot());
+            QVERIFY(f.TmrEspacio->interval() > 30);
+        }
+        int arriba = 0;
+        QWidget otra;
+        if (sigue == "pulsación") {
+            QTest::keyPress(&f, Qt::Key_Space);
+        } else if (sigue == "nada") {
+            f.TmrEspacio_Timer();
+        } else if (sigue == "carta") {
+            arriba = m.NoPareja(1) == m.Pareja(1) ? 2 : m.NoPareja(1);
+            f.ImFicha_Click(int16_t(arriba));
+        } else if (sigue == "otra ventana") {
+            otra.show();
+            otra.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&otra));
+        } else {
+            f.close();
+        }
+        // At once, and once the wait has run out.
+        for (bool espera : {false, true}) {
+            if (espera && f.TmrEspacio->isActive())
+                f.TmrEspacio_Timer();
+            for (int k = 0; k <= 8; ++k)
+                QCOMPARE(f.Shficha[k]->BackColor(),
+                         m.EsPareja(k, 1) && k ? RojoClaro : k == arriba && k ? AzulClaro : libres);
+        }
     }
 
     void espacioSinCartasPintaLaPlantilla()

@@ -95,6 +95,8 @@ void FormPrincipal::CrearControles()
     TmrTempo = NuevoTimer(this, IntervaloReloj);
     TmrTempo->setTimerType(Qt::CoarseTimer);
     TmrVoltear = NuevoTimer(this, 1000);
+    TmrEspacio = NuevoTimer(this, EsperaSoltarEspacio);
+    TmrEspacio->setSingleShot(true);
 
     // The editor is made when first needed (TB()); the strip is made before
     // the controls inside it.
@@ -167,6 +169,7 @@ void FormPrincipal::ConectarEventos()
     connect(TmrVoltear, &QTimer::timeout, this, &FormPrincipal::TmrVoltear_Timer);
     connect(TmrTempo, &QTimer::timeout, this, &FormPrincipal::TmrTempo_Timer);
     connect(tmrFlechas, &QTimer::timeout, this, &FormPrincipal::tmrFlechas_Timer);
+    connect(TmrEspacio, &QTimer::timeout, this, &FormPrincipal::TmrEspacio_Timer);
     for (int16_t i : {FlechaSube, FlechaBaja}) {
         connect(ImUpDown[i], &Imagen::Click, this, [this, i] { ImUpDown_Click(i); });
         connect(ImUpDown[i], &Imagen::MouseDown, this,
@@ -380,6 +383,10 @@ void FormPrincipal::Sincronizar()
 
 void FormPrincipal::Mostrar(const Evento& e)
 {
+    // A release still waiting to be confirmed came first: a card turned up
+    // just after Space was let go keeps its light-blue frame.
+    if (TmrEspacio->isActive())
+        Form_KeyUp(Qt::Key_Space);
     std::visit(Segun{
                    [this](const Repartidas& r) { Repartir(r.cartas); },
                    [this](const Quitadas&) { QuitarFichas(); },
@@ -767,14 +774,36 @@ void FormPrincipal::PintarMarcosLibres(uint32_t color)
 
 void FormPrincipal::Form_KeyDown(int tecla)
 {
-    if (tecla == Qt::Key_Space)
+    if (tecla == Qt::Key_Space) {
+        // A release waiting to be confirmed was half of a repeat.
+        TmrEspacio->stop();
+        espacioAbajo = true;
         PintarMarcosLibres(Amarillo);
+    }
 }
 
 void FormPrincipal::Form_KeyUp(int tecla)
 {
-    if (tecla == Qt::Key_Space)
+    if (tecla == Qt::Key_Space) {
+        TmrEspacio->stop();
+        espacioAbajo = false;
         PintarMarcosLibres(Blanco);
+    }
+}
+
+void FormPrincipal::TmrEspacio_Timer()
+{
+    Form_KeyUp(Qt::Key_Space);
+}
+
+void FormPrincipal::changeEvent(QEvent* e)
+{
+    // A window that loses the keyboard never hears Space go up: the release
+    // goes to the window that has it. Losing it ends the highlight, as the
+    // release would, and a release still waiting is taken at once.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && espacioAbajo)
+        Form_KeyUp(Qt::Key_Space);
+    QWidget::changeEvent(e);
 }
 
 bool FormPrincipal::focusNextPrevChild(bool next)
@@ -811,8 +840,8 @@ void FormPrincipal::keyPressEvent(QKeyEvent* e)
 
 void FormPrincipal::keyReleaseEvent(QKeyEvent* e)
 {
-    // X repeats a held key as release-press pairs; only the real release
-    // ends the highlight.
-    if (!e->isAutoRepeat())
-        Form_KeyUp(e->key());
+    // Only the real release ends the highlight: one Qt marks as a repeat
+    // is not, and any other waits for the press that would make it one.
+    if (!e->isAutoRepeat() && e->key() == Qt::Key_Space)
+        TmrEspacio->start();
 }

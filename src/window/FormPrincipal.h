@@ -105,6 +105,15 @@ public:
     // Keyboard: Space lights up the cards still in play.
     void Form_KeyDown(int tecla);
     void Form_KeyUp(int tecla);
+    // X repeats a held key as a release and a press, and Qt's X11 back end
+    // tells the release for a repeat only when the press has already been
+    // read; so a release is the real one only if no press follows within
+    // this long. It outlasts one repeat at the slowest usual rate (25 a
+    // second, 40 ms), and the frames still go white too soon after the key
+    // for the eye to tell.
+    static constexpr int EsperaSoltarEspacio = 50;
+    QTimer* TmrEspacio;
+    void TmrEspacio_Timer();
 
     void Form_Load();
     void Form_Resize();
@@ -144,6 +153,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -160,6 +170,8 @@ private:
     void Mostrar(const Evento& e);
     void Sincronizar();
     void PintarMarcosLibres(uint32_t color);
+    // Space went down in this window and its release has not been taken yet.
+    bool espacioAbajo = false;
     // The end of a game: the clock's last time, the end told, and on a record
     // the hall of fame, which opens once the model's notification has
     // returned (AbrirSalonDelRecord), with the end told in its prompt.
