@@ -1,4 +1,5 @@
 // The real game under Xvfb, played by mouse and keyboard from start to close, under each window manager.
+#include "e2e/muestreo.h"
 #include "e2e/pantalla.h"
 #include "e2e/servidorx.h"
 #include "e2e/tablero.h"
@@ -6,11 +7,13 @@
 #include "apoyo/imagenes.h"
 #include "platform/controles.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -891,6 +894,51 @@ private Q_SLOTS:
             QVERIFY(Iguales(fin.copy(caras[k]), cara[y]));
             QVERIFY(Cerca(marco(fin, k), qRgb(255, 128, 128)));
         }
+    }
+
+    // Space held with the server's key repeat on: X sends each repeat as a
+    // release and a press, which the game may read apart. Every frame stays
+    // yellow until the key is let go, and then goes white.
+    void espacioSostenidoSinDestellos()
+    {
+        Muestreo m(x.pantalla);
+        QVERIFY(m.Conectado());
+        QVERIFY(m.RepeticionDeTeclas(true));
+        Arrancar();
+        x.Clic(Jugar.center());
+        Tablero t(x, 16);
+        QVERIFY(t.Repartido());
+        QList<QPoint> puntos;
+        for (const QRect& r : t.marcos)
+            puntos << QPoint(r.left() + 1, r.center().y());
+        const auto todos = [&](QRgb color) {
+            const QList<QRgb> leidos = m.Leer(puntos);
+            return !leidos.isEmpty() &&
+                   std::all_of(leidos.cbegin(), leidos.cend(), [&](QRgb c) { return Cerca(c, color); });
+        };
+        const QRgb amarillo = qRgb(255, 255, 0);
+        const QRgb blanco = qRgb(255, 255, 255);
+        // Dealt in the button face the template starts with.
+        const QList<QRgb> antes = m.Leer(puntos);
+        QVERIFY(!antes.isEmpty());
+        QVERIFY(std::none_of(antes.cbegin(), antes.cend(), [&](QRgb c) { return Cerca(c, amarillo); }));
+
+        x.Ejecutar({"xdotool", "keydown", "space"});
+        QVERIFY(QTest::qWaitFor([&] { return todos(amarillo); }, 10000));
+        // Well past the repeat's delay, through some fifty repeats.
+        int muestras = 0;
+        int otras = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        while (reloj.elapsed() < 2500) {
+            ++muestras;
+            if (!todos(amarillo))
+                ++otras;
+        }
+        x.Ejecutar({"xdotool", "keyup", "space"});
+        QVERIFY(QTest::qWaitFor([&] { return todos(blanco); }, 10000));
+        QVERIFY2(otras == 0, qPrintable(QStringLiteral("%1 of %2 samples not yellow").arg(otras).arg(muestras)));
+        QVERIFY2(muestras > 200, qPrintable(QString::number(muestras)));
     }
 };
 
