@@ -3,13 +3,18 @@
 // catch a colour that shows for a few milliseconds.
 #pragma once
 
+#include "e2e/tablero.h"
+
+#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QRgb>
 #include <QString>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 class Muestreo {
@@ -64,3 +69,49 @@ private:
     xcb_connection_t* c;
     xcb_window_t raiz = 0;
 };
+
+// What the frames of a deal showed before Space went down, while it was
+// held and after it was let go.
+struct EspacioSostenido {
+    bool ningunoAmarilloAntes = false;
+    // Every frame turned yellow when the key went down, and white once it
+    // was let go.
+    bool amarilloAlPulsar = false;
+    bool blancoAlSoltar = false;
+    // Reads while the key was held, and how many of them caught a frame in
+    // another colour.
+    int muestras = 0;
+    int otras = 0;
+};
+
+// Holds Space down for `duracion` ms beyond the first yellow, reading a
+// point of every frame of the deal as fast as the server answers, then lets
+// it go.
+inline EspacioSostenido SostenerEspacio(const Tablero& t, Muestreo& m, int duracion)
+{
+    QList<QPoint> puntos;
+    for (const QRect& r : t.marcos)
+        puntos << QPoint(r.left() + 1, r.center().y());
+    const QRgb amarillo = qRgb(255, 255, 0);
+    const auto todos = [&](QRgb color) {
+        const QList<QRgb> leidos = m.Leer(puntos);
+        return !leidos.isEmpty() &&
+               std::all_of(leidos.cbegin(), leidos.cend(), [&](QRgb c) { return Cerca(c, color); });
+    };
+    EspacioSostenido e;
+    const QList<QRgb> antes = m.Leer(puntos);
+    e.ningunoAmarilloAntes =
+        !antes.isEmpty() && std::none_of(antes.cbegin(), antes.cend(), [&](QRgb c) { return Cerca(c, amarillo); });
+    t.x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("keydown"), QStringLiteral("space")});
+    e.amarilloAlPulsar = QTest::qWaitFor([&] { return todos(amarillo); }, 10000);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (e.amarilloAlPulsar && reloj.elapsed() < duracion) {
+        ++e.muestras;
+        if (!todos(amarillo))
+            ++e.otras;
+    }
+    t.x.Ejecutar({QStringLiteral("xdotool"), QStringLiteral("keyup"), QStringLiteral("space")});
+    e.blancoAlSoltar = QTest::qWaitFor([&] { return todos(qRgb(255, 255, 255)); }, 10000);
+    return e;
+}

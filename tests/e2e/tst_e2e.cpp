@@ -7,13 +7,11 @@
 #include "apoyo/imagenes.h"
 #include "platform/controles.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QDir>
 #include <QTest>
 
-#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -908,37 +906,14 @@ private Q_SLOTS:
         x.Clic(Jugar.center());
         Tablero t(x, 16);
         QVERIFY(t.Repartido());
-        QList<QPoint> puntos;
-        for (const QRect& r : t.marcos)
-            puntos << QPoint(r.left() + 1, r.center().y());
-        const auto todos = [&](QRgb color) {
-            const QList<QRgb> leidos = m.Leer(puntos);
-            return !leidos.isEmpty() &&
-                   std::all_of(leidos.cbegin(), leidos.cend(), [&](QRgb c) { return Cerca(c, color); });
-        };
-        const QRgb amarillo = qRgb(255, 255, 0);
-        const QRgb blanco = qRgb(255, 255, 255);
-        // Dealt in the button face the template starts with.
-        const QList<QRgb> antes = m.Leer(puntos);
-        QVERIFY(!antes.isEmpty());
-        QVERIFY(std::none_of(antes.cbegin(), antes.cend(), [&](QRgb c) { return Cerca(c, amarillo); }));
-
-        x.Ejecutar({"xdotool", "keydown", "space"});
-        QVERIFY(QTest::qWaitFor([&] { return todos(amarillo); }, 10000));
         // Well past the repeat's delay, through some fifty repeats.
-        int muestras = 0;
-        int otras = 0;
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < 2500) {
-            ++muestras;
-            if (!todos(amarillo))
-                ++otras;
-        }
-        x.Ejecutar({"xdotool", "keyup", "space"});
-        QVERIFY(QTest::qWaitFor([&] { return todos(blanco); }, 10000));
-        QVERIFY2(otras == 0, qPrintable(QStringLiteral("%1 of %2 samples not yellow").arg(otras).arg(muestras)));
-        QVERIFY2(muestras > 200, qPrintable(QString::number(muestras)));
+        const EspacioSostenido e = SostenerEspacio(t, m, 2500);
+        // Dealt in the button face the template starts with.
+        QVERIFY(e.ningunoAmarilloAntes);
+        QVERIFY(e.amarilloAlPulsar);
+        QVERIFY(e.blancoAlSoltar);
+        QVERIFY2(e.otras == 0, qPrintable(QStringLiteral("%1 of %2 reads not yellow").arg(e.otras).arg(e.muestras)));
+        QVERIFY2(e.muestras > 200, qPrintable(QString::number(e.muestras)));
     }
 };
 

@@ -3,6 +3,7 @@
 // game through the compositor, and screenshots of the Xvfb show what weston
 // shows. Nothing here can ask the compositor where a window is, so every
 // check reads the screen.
+#include "e2e/muestreo.h"
 #include "e2e/pantalla.h"
 
 #include <QTemporaryDir>
@@ -271,6 +272,27 @@ private Q_SLOTS:
         x.Clic(Jugar.center());
         Tablero t(x, 16);
         QVERIFY(t.Repartido());
+    }
+
+    // Space held: the compositor gets X's repeats and drops them, and the
+    // game repeats the key itself. The frames stay yellow until the key is
+    // let go, and then go white.
+    void espacioSostenidoSinDestellos()
+    {
+        Muestreo m(x.pantalla);
+        QVERIFY(m.Conectado());
+        QVERIFY(m.RepeticionDeTeclas(true));
+        Arrancar();
+        x.Clic(Jugar.center());
+        Apartar();
+        Tablero t(x, 16);
+        QVERIFY(t.Repartido());
+        const EspacioSostenido e = SostenerEspacio(t, m, 2500);
+        QVERIFY(e.ningunoAmarilloAntes);
+        QVERIFY(e.amarilloAlPulsar);
+        QVERIFY(e.blancoAlSoltar);
+        QVERIFY2(e.otras == 0, qPrintable(QStringLiteral("%1 of %2 reads not yellow").arg(e.otras).arg(e.muestras)));
+        QVERIFY2(e.muestras > 200, qPrintable(QString::number(e.muestras)));
     }
 
     // The close icon ends the game, which saves the hall of fame.
