@@ -109,8 +109,8 @@ public:
     // tells the release for a repeat only when the press has already been
     // read; so a release is the real one only if no press follows within
     // this long. It outlasts one repeat at the slowest usual rate (25 a
-    // second, 40 ms), and the frames still go white too soon after the key
-    // for the eye to tell.
+    // second, 40 ms), and the frames still go white within three pictures
+    // of a 60 Hz screen.
     static constexpr int EsperaSoltarEspacio = 50;
     QTimer* TmrEspacio;
     void TmrEspacio_Timer();
