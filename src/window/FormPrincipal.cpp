@@ -61,6 +61,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();
+    ReavisarAlEncenderse(this);
     setWindowTitle(QStringLiteral("Tolvin"));
     setWindowFlag(Qt::FramelessWindowHint);
     QPalette paleta = palette();
