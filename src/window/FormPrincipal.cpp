@@ -144,7 +144,13 @@ CajaTexto* FormPrincipal::TB()
 {
     if (editor)
         return editor;
-    editor = static_cast<CajaTexto*>(CrearControl(FilaDe(Pieza::TB), this, Mano));
+    // Made empty: the design's "100" is never seen, as the box is cleared
+    // whenever it opens, and clearing it the first time would tell screen
+    // readers of a changed text and caret ahead of its focus, which they
+    // then take for the arrival and read nothing more.
+    FilaControl fila = FilaDe(Pieza::TB);
+    fila.texto = nullptr;
+    editor = static_cast<CajaTexto*>(CrearControl(fila, this, Mano));
     controles[static_cast<size_t>(Pieza::TB)] = editor;
     editor->setMaxLength(3);
     editor->setFrame(false);
