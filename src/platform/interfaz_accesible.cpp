@@ -49,7 +49,7 @@ public:
         if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
             return AnuncioDe(widget());
         if (t == QAccessible::Description && !control->Descripcion.isEmpty())
-            return control->Descripcion;
+            return control->DescripcionDada();
         const QString texto = QAccessibleWidget::text(t);
         // The menu icons' tooltips are their names; saying them twice helps nobody.
         if (t == QAccessible::Description && texto == control->Nombre())

@@ -368,10 +368,14 @@ void FormPrincipal::Sincronizar()
 {
     // The rows say what shows in each state; the editor shows and hides
     // with its own toggle, and the strip with the first layout.
-    for (const FilaControl& fila : TablaControles)
+    for (const FilaControl& fila : TablaControles) {
+        QWidget* w = controles[static_cast<size_t>(fila.control)];
         if (fila.muestra == Cuando::SegunEstado || fila.muestra == Cuando::ConSiguiente)
-            controles[static_cast<size_t>(fila.control)]->setVisible(
-                Mostrado(fila, juego.EstadoActual(), juego.EditorAbierto(), juego.SiguienteVisible()));
+            w->setVisible(Mostrado(fila, juego.EstadoActual(), juego.EditorAbierto(), juego.SiguienteVisible()));
+        if (fila.descripcionEnPausa)
+            dynamic_cast<ControlAccesible&>(*w).Descripcion = DescripcionEn(fila, juego.EstadoActual());
+    }
+    siguienteMostrado = juego.SiguienteVisible();
     // Timers only follow the model; one already running keeps its phase.
     SeguirReloj();
     if (juego.VolteoArmado() != TmrVoltear->isActive()) {
@@ -421,9 +425,18 @@ void FormPrincipal::Mostrar(const Evento& e)
                        if (focusWidget() == ImUpDown[FlechaSube] || focusWidget() == ImUpDown[FlechaBaja])
                            Anunciar(QStringLiteral("Número de cartas: %1").arg(n.cartas));
                    },
-                   [this](const ParejaEnEspera&) {
+                   [this](const ParejaEnEspera& p) {
+                       // The card that failed says so with its photo: the
+                       // player knows at once, not by the pair's silence.
+                       const int16_t foto = juego.CartaEn(p.segunda).foto;
+                       const QString cara = CaraHablada(foto, Fotos.Descripcion(foto));
+                       anuncios.Cambiar(cara, cara + QStringLiteral(" distinta"));
+                       // How to turn the pair back is said as "siguiente"
+                       // appears; a failed pair that takes the place of one
+                       // still waiting leaves it where it was.
+                       const bool yaEsperaba = siguienteMostrado;
                        Sincronizar();
-                       if (juego.SiguienteVisible())
+                       if (juego.SiguienteVisible() && !yaEsperaba)
                            Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
                    },
                    [this](const EsperaTerminada&) { Sincronizar(); },
