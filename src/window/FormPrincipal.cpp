@@ -78,6 +78,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
     CrearControles();
     ApilarControles();
     ConectarEventos();
+    LBNum->installEventFilter(this);
     teclado.Preparar();
     TmrComprobar = new QTimer(this);
     TmrComprobar->setSingleShot(true);
@@ -147,7 +148,9 @@ CajaTexto* FormPrincipal::TB()
     // Made empty: the design's "100" is never seen, as the box is cleared
     // whenever it opens, and clearing it the first time would tell screen
     // readers of a changed text and caret ahead of its focus, which they
-    // then take for the arrival and read nothing more.
+    // then take for the arrival and read nothing more. Building the box
+    // tells them of its caret too: it is built as the keys reach the count
+    // (eventFilter), before Enter can open it.
     FilaControl fila = FilaDe(Pieza::TB);
     fila.texto = nullptr;
     editor = static_cast<CajaTexto*>(CrearControl(fila, this, Mano));
@@ -355,6 +358,8 @@ void FormPrincipal::hideEvent(QHideEvent* e)
 
 bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == LBNum && e->type() == QEvent::FocusIn && !editor)
+        QTimer::singleShot(0, this, [this] { TB(); });
     // Minimised, unmapped, hidden or no longer drawn for by the compositor:
     // each comes as an expose event, and isExposed() already tells which.
     if (objeto == windowHandle() && e->type() == QEvent::Expose) {
