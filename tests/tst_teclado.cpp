@@ -907,6 +907,24 @@ private Q_SLOTS:
         QCOMPARE(descripcion(), ayuda);
     }
 
+    // The count box is built once the keys reach the count, ahead of the
+    // Enter that opens it: building it tells readers of its caret, and told
+    // as it opens, that notice would stand in for its arrival. Built empty,
+    // its first opening clears nothing, as every later one.
+    void cajaHechaAntesDeAbrir()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        QVERIFY(!f.ControlDe(Pieza::TB));
+        f.LBNum->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(f.ControlDe(Pieza::TB));
+        QCOMPARE(f.TB()->text(), QString());
+        Tecla(f.LBNum, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.TB());
+    }
+
     void parejaFallida_data()
     {
         QTest::addColumn<bool>("manual");
