@@ -141,7 +141,8 @@ def foto_dicha(k, dicho):
         else:
             # The turned card's message: its photo first, then what followed.
             texto = re.sub(r"^(fila \d+(, columna \d+)?|columna \d+),? ?", "", d)
-            texto = texto.split(". ")[0].strip()
+            # A failed pair's second card says so after its photo.
+            texto = re.sub(r" distinta$", "", texto.split(". ")[0].strip())
             if texto and not re.match(r"(fila|columna|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|\d+ cartas)", texto):
                 return texto
     return None
@@ -241,7 +242,7 @@ def clase(d):
         return "turn-back and refused presses"
     if re.match(r"\d+ cartas, \d+ fila", d):
         return "the deal"
-    if fotos_oidas and d.split(". ")[0] in fotos_oidas:
+    if fotos_oidas and re.sub(r" distinta$", "", d.split(". ")[0]) in fotos_oidas:
         return "photo as a card turns"
     return "other"
 

@@ -574,7 +574,7 @@ private Q_SLOTS:
         f.ImFicha_Click(int16_t(m.NoPareja(1)));
         f.TmrVoltear_Timer();
         f.TmrVoltear_Timer();
-        QCOMPARE(dichos, (QStringList{FotoDicha(m, 1), FotoDicha(m, m.NoPareja(1)), "Boca abajo"}));
+        QCOMPARE(dichos, (QStringList{FotoDicha(m, 1), FotoDicha(m, m.NoPareja(1)) + " distinta", "Boca abajo"}));
         m.ahora += std::chrono::milliseconds(65420);
         f.ImFicha_Click(1);
         f.ImFicha_Click(int16_t(m.Pareja(1)));
@@ -764,9 +764,9 @@ private Q_SLOTS:
         QTest::newRow("deal, manual") << "reparto manual" << l({"16 cartas, 4 filas de 4. Vuelta manual"});
         QTest::newRow("first card") << "primera" << l({"{1}"});
         QTest::newRow("pair") << "pareja" << l({"Pareja"});
-        QTest::newRow("failed pair") << "fallo" << l({"{p}"});
+        QTest::newRow("failed pair") << "fallo" << l({"{p} distinta"});
         QTest::newRow("turn-back") << "vuelta" << l({"Boca abajo"});
-        QTest::newRow("failed pair, manual") << "fallo manual" << l({"{p}. Pulsa siguiente, tecla S"});
+        QTest::newRow("failed pair, manual") << "fallo manual" << l({"{p} distinta. Pulsa siguiente, tecla S"});
         QTest::newRow("S on the board") << "tecla siguiente" << l({"Boca abajo"});
         QTest::newRow("S with nothing waiting") << "siguiente sin pareja" << l({"Nada que voltear"});
         QTest::newRow("pause") << "pausa" << l({"Pausado"});
@@ -855,6 +855,120 @@ private Q_SLOTS:
         for (QString& d : dicho)
             d.replace(QStringLiteral("{1}"), FotoDicha(m, 1)).replace(QStringLiteral("{p}"), FotoDicha(m, otra));
         QCOMPARE(oido, dicho);
+    }
+
+    // Play's keys are heard with it at the first arrival of the focus. At a
+    // later arrival they are held back while a reader says the control, and
+    // are there again for a reader that asks ("where am I"), which is told
+    // so. In a pause Play resumes, and says so.
+    void ayudaDeJugar()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        Imagen* jugar = f.ImMenu[0];
+        const auto descripcion = [&] {
+            return QAccessible::queryAccessibleInterface(jugar)->text(QAccessible::Description);
+        };
+        const QString teclas = "Teclas: T estado, N y P carta boca abajo, M mesa, S siguiente";
+        const QString ayuda = "Con Mayúsculas, vuelta manual. " + teclas;
+        QCOMPARE(QApplication::focusWidget(), jugar);
+        QCOMPARE(descripcion(), ayuda);
+        for (int vez = 0; vez < 2; ++vez) {
+            Tecla(jugar, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != jugar);
+            Tecla(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget(), jugar);
+            QCOMPARE(descripcion(), QString());
+            Oyente oido;
+            jugar->SoltarDescripcion();
+            QCOMPARE(oido.dichos.size(), 1);
+            QCOMPARE(descripcion(), ayuda);
+        }
+        // Paused: the pause is said with Play, then its keys are held back
+        // like any later arrival's.
+        m.Jugar(16);
+        f.ImMenu[1]->setFocus();
+        Tecla(f.ImMenu[1], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), jugar);
+        QCOMPARE(descripcion(), QStringLiteral("Pausado"));
+        Tecla(jugar, Qt::Key_Tab);
+        Tecla(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(descripcion(), QString());
+        jugar->SoltarDescripcion();
+        QCOMPARE(descripcion(), "Reanuda la partida: con Mayúsculas, con vuelta manual; sin ellas, automática. " + teclas);
+        // Resumed and stopped: the keys for a new deal again.
+        Tecla(jugar, Qt::Key_Return);
+        f.ImMenu_MouseDown(2, Qt::LeftButton, {});
+        QCOMPARE(QApplication::focusWidget(), jugar);
+        Tecla(jugar, Qt::Key_Tab);
+        Tecla(QApplication::focusWidget(), Qt::Key_Backtab);
+        jugar->SoltarDescripcion();
+        QCOMPARE(descripcion(), ayuda);
+    }
+
+    // The count box is built once the keys reach the count, ahead of the
+    // Enter that opens it: building it tells readers of its caret, and told
+    // as it opens, that notice would stand in for its arrival. Built empty,
+    // its first opening clears nothing, as every later one.
+    void cajaHechaAntesDeAbrir()
+    {
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        QVERIFY(!f.ControlDe(Pieza::TB));
+        f.LBNum->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(f.ControlDe(Pieza::TB));
+        QCOMPARE(f.TB()->text(), QString());
+        Tecla(f.LBNum, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.TB());
+    }
+
+    void parejaFallida_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::newRow("automatic") << false;
+        QTest::newRow("manual") << true;
+    }
+
+    // A failed pair is said on its second card, with the photo, so no key
+    // is spent in the wait to learn it; each input says its own, in order.
+    // In manual mode the way to turn it back is said once "siguiente"
+    // appears, not again when a new failed pair takes the waiting one's
+    // place and turns that one down.
+    void parejaFallida()
+    {
+        QFETCH(bool, manual);
+        Mesa m;
+        FormPrincipal& f = *m;
+        Activar(f);
+        m.Jugar(16, manual ? Qt::ShiftModifier : Qt::NoModifier);
+        const int a = 1, b = m.NoPareja(a);
+        const int c = m.Otra({a, b}), d = m.Otra({a, b, c});
+        QVERIFY(b > 0 && c > 0 && d > 0);
+        const auto enter = [&](int i) {
+            f.Teclas().EnfocarFicha(int16_t(i));
+            return Oir(f, [&] { Tecla(f.ImFicha[i], Qt::Key_Return); });
+        };
+        const QString pulsa = QStringLiteral("Pulsa siguiente, tecla S");
+        QCOMPARE(enter(a), QStringList{FotoDicha(m, a)});
+        QCOMPARE(enter(b), QStringList{FotoDicha(m, b) + " distinta" + (manual ? ". " + pulsa : QString())});
+        if (!manual) {
+            QCOMPARE(enter(c), QStringList{"Espera"});
+            QCOMPARE(Oir(f, [&] { f.TmrVoltear_Timer(); }), QStringList{});
+            QCOMPARE(Oir(f, [&] { f.TmrVoltear_Timer(); }), QStringList{"Boca abajo"});
+            QCOMPARE(enter(a), QStringList{FotoDicha(m, a)});
+            QCOMPARE(enter(b), QStringList{FotoDicha(m, b) + " distinta"});
+            return;
+        }
+        QCOMPARE(enter(c), QStringList{FotoDicha(m, c)});
+        QCOMPARE(enter(d), QStringList{FotoDicha(m, d) + " distinta. Boca abajo"});
+        QCOMPARE(Oir(f, [&] { Tecla(f.ImFicha[d], Qt::Key_S); }), QStringList{"Boca abajo"});
+        QCOMPARE(enter(a), QStringList{FotoDicha(m, a)});
+        QCOMPARE(enter(b), QStringList{FotoDicha(m, b) + " distinta. " + pulsa});
+        // The state key still says what waits.
+        QVERIFY(Oir(f, [&] { Tecla(f.ImFicha[b], Qt::Key_T); }).value(0).endsWith(pulsa + "."));
     }
 
     // Keys that go where play is: N and Shift+N to the next and previous

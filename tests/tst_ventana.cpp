@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ayuda");
         QTest::addColumn<bool>("mano");
         using G = QList<float>;
-        QTest::newRow("TB") << "TB" << G{3000, 1200, 495, 285} << false << "100" << "" << false;
+        // The box is made empty: the design's "100" would be cleared before it ever showed.
+        QTest::newRow("TB") << "TB" << G{3000, 1200, 495, 285} << false << "" << "" << false;
         QTest::newRow("FrScore") << "FrScore" << G{1680, 0, 3975, 375} << false << "" << "" << false;
         QTest::newRow("ImUpDown(1)") << "ImUpDown(1)" << G{0, 240, 240, 120} << true << "" << "" << true;
         QTest::newRow("ImUpDown(0)") << "ImUpDown(0)" << G{0, 120, 240, 120} << true << "" << "" << true;

@@ -77,6 +77,31 @@ void ControlAccesible::Pulsar()
     });
 }
 
+void ControlAccesible::LlegaElFoco()
+{
+    if (!DescripcionUnaVez || Descripcion.isEmpty())
+        return;
+    if (!std::exchange(yaLlegoElFoco, true))
+        return;
+    descripcionRetenida = true;
+    QTimer::singleShot(RetenerDescripcion, Widget(), [this, n = ++retenciones] {
+        if (n == retenciones)
+            SoltarDescripcion();
+    });
+}
+
+void ControlAccesible::SoltarDescripcion()
+{
+    if (!std::exchange(descripcionRetenida, false))
+        return;
+    // With no text: a reader that keeps descriptions asks again, and has
+    // nothing to speak meanwhile.
+    if (EnviarAvisoAccesible != &QAccessible::updateAccessibility || AlguienEscucha(Widget())) {
+        QAccessibleEvent e(Widget(), QAccessible::DescriptionChanged);
+        EnviarAvisoAccesible(&e);
+    }
+}
+
 void ControlAccesible::AvisarNombre()
 {
     // Nobody to tell: no notice is built and no delayed one is kept waiting,
@@ -475,6 +500,12 @@ void CajaTexto::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
+void Imagen::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    LlegaElFoco();
+}
+
 void Imagen::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -485,6 +516,12 @@ void Imagen::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
     AvisarVisibilidad(this, false);
+}
+
+void Etiqueta::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    LlegaElFoco();
 }
 
 void Etiqueta::showEvent(QShowEvent* e)

@@ -114,6 +114,17 @@ public:
     // What a reader says after the name; without it a control's tooltip,
     // which names only the mouse.
     QString Descripcion;
+    // The description is heard with the name at the first arrival of the
+    // focus only. At every later arrival it is held back for a moment, for
+    // a reader to say the name alone; asked later ("where am I"), the
+    // control reads it again.
+    bool DescripcionUnaVez = false;
+    static constexpr int RetenerDescripcion = 1500; // ms
+    // The description a reader is given now.
+    QString DescripcionDada() const { return descripcionRetenida ? QString() : Descripcion; }
+    // The end of the moment of holding it back, and the reader told that
+    // the description is there again.
+    void SoltarDescripcion();
 
     QString Nombre() const;
     // Left out of what a screen reader walks through: a cell whose text
@@ -143,8 +154,13 @@ private:
     QElapsedTimer ultimoAviso;
     bool avisoPendiente = false;
     QString ultimoNombre;
+    bool yaLlegoElFoco = false;
+    bool descripcionRetenida = false;
+    unsigned retenciones = 0;
 
 protected:
+    // The focus arrived at the control.
+    void LlegaElFoco();
     virtual QWidget* Widget() = 0;
     virtual QString NombrePorDefecto() const = 0;
     virtual void Hacer(Accion a) = 0;
@@ -185,6 +201,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return toolTip(); }
+    void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void Hacer(Accion a) override;
@@ -225,6 +242,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     QWidget* Widget() override { return this; }
     QString NombrePorDefecto() const override { return caption; }
+    void focusInEvent(QFocusEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void Hacer(Accion a) override;

@@ -12,10 +12,12 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QApplication>
+#include <QPointer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QValidator>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -47,7 +49,7 @@ public:
         if (t == QAccessible::Description && !AnuncioDe(widget()).isEmpty())
             return AnuncioDe(widget());
         if (t == QAccessible::Description && !control->Descripcion.isEmpty())
-            return control->Descripcion;
+            return control->DescripcionDada();
         const QString texto = QAccessibleWidget::text(t);
         // The menu icons' tooltips are their names; saying them twice helps nobody.
         if (t == QAccessible::Description && texto == control->Nombre())
@@ -402,7 +404,7 @@ QString RutaAtspi(QWidget* control)
 // own connection to the accessibility bus so that it comes from the bus name
 // that owns the control's object.
 void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& tipo, int detalle,
-                       const QVariant& dato)
+                       const QVariant& dato, const QString& clase = QStringLiteral("Object"))
 {
     if (!AlguienEscucha(control))
         return;
@@ -412,7 +414,7 @@ void EnviarEventoAtspi(QWidget* control, const QString& miembro, const QString& 
         return;
     static const QMetaType registro = qDBusRegisterMetaType<ReferenciaAtspi>();
     Q_UNUSED(registro);
-    QDBusMessage senal = QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.Object"), miembro);
+    QDBusMessage senal = QDBusMessage::createSignal(ruta, QStringLiteral("org.a11y.atspi.Event.") + clase, miembro);
     const ReferenciaAtspi raiz{bus.baseService(), QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
     senal << tipo << detalle << 0 << QVariant::fromValue(QDBusVariant(dato)) << QVariant::fromValue(raiz);
     bus.send(senal);
@@ -450,6 +452,57 @@ void AvisarVisibilidad(QWidget* control, bool visible)
 void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto)
 {
     EnviarEventoAtspi(control, QStringLiteral("PropertyChange"), propiedad, 0, texto);
+}
+
+namespace {
+
+void ReavisarVentana(QWidget* ventana)
+{
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    const QString ruta = RutaAtspi(ventana);
+    if (ruta.isEmpty())
+        return;
+    // As Qt sends an activation it sees itself: the window's title with
+    // "Activate", then its "active" state.
+    EnviarEventoAtspi(ventana, QStringLiteral("Activate"), QString(), 0, ventana->windowTitle(),
+                      QStringLiteral("Window"));
+    EnviarEventoAtspi(ventana, QStringLiteral("StateChanged"), QStringLiteral("active"), 1,
+                      QVariant::fromValue(ReferenciaAtspi{bus.baseService(), QDBusObjectPath(ruta)}));
+    QWidget* foco = ventana->focusWidget() ? ventana->focusWidget() : ventana;
+    QAccessibleEvent e(foco, QAccessible::Focus);
+    EnviarAvisoAccesible(&e);
+}
+
+// Qt's bridge says nothing of what happened before it was switched on.
+class Reavisador : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool activa) override
+    {
+        if (!activa)
+            return;
+        // Called as the bridge switches on, before it has set up what sends
+        // its events: they go out once this call has returned.
+        for (const QPointer<QWidget>& v : ventanas)
+            if (v)
+                QTimer::singleShot(0, v.data(), [v] {
+                    if (v && v->isVisible() && v->isActiveWindow())
+                        ReavisarVentana(v);
+                });
+    }
+
+    std::vector<QPointer<QWidget>> ventanas;
+};
+
+} // namespace
+
+void ReavisarAlEncenderse(QWidget* ventana)
+{
+    static Reavisador* reavisador = [] {
+        auto* r = new Reavisador;
+        QAccessible::installActivationObserver(r);
+        return r;
+    }();
+    reavisador->ventanas.emplace_back(ventana);
 }
 
 namespace {

@@ -28,6 +28,12 @@ void AvisarVisibilidad(QWidget* control, bool visible);
 // cannot speak; this sends them as readers expect them.
 void AvisarTexto(QWidget* control, const QString& propiedad, const QString& texto);
 
+// Qt's bridge to screen readers switches on only once it has heard back
+// from the session bus, and drops what was sent before: a window that was
+// already up and active then tells its activation and its focus again, so
+// that a slow start is heard like a quick one.
+void ReavisarAlEncenderse(QWidget* ventana);
+
 // A short spoken message: announced as a change of the focused control's
 // description, with the text, which a screen reader reads out for the
 // object in focus (Qt has no call of its own for an announcement). The

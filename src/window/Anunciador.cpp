@@ -65,3 +65,10 @@ void Anunciador::Olvidar(const QString& texto)
 {
     pendientes.removeAll(texto);
 }
+
+void Anunciador::Cambiar(const QString& texto, const QString& nuevo)
+{
+    const qsizetype k = pendientes.indexOf(texto);
+    if (k >= 0)
+        pendientes[k] = nuevo;
+}

@@ -34,6 +34,9 @@ public:
     void Apuntar(const QString& texto);
     // Words that wait and are no news any more.
     void Olvidar(const QString& texto);
+    // Words that wait, said otherwise in their place; nothing when they
+    // do not wait.
+    void Cambiar(const QString& texto, const QString& nuevo);
     // The messages of the turn so far, taken out of it.
     QString TomarPendientes();
 

@@ -29,6 +29,12 @@ bool MostradoAlEmpezar(const FilaControl& fila)
     return fila.muestra != Cuando::TrasDisponer && Mostrado(fila, Estado::Detenido, false, false);
 }
 
+QString DescripcionEn(const FilaControl& fila, Estado estado)
+{
+    const char* texto = estado == Estado::Pausado && fila.descripcionEnPausa ? fila.descripcionEnPausa : fila.descripcion;
+    return texto ? TextoConTeclas(texto) : QString();
+}
+
 namespace {
 
 void Accesible(const FilaControl& fila, ControlAccesible& c, const Etiqueta* rotulo)
@@ -39,8 +45,8 @@ void Accesible(const FilaControl& fila, ControlAccesible& c, const Etiqueta* rot
     else if (fila.nombreAccesible)
         c.NombreAccesible = [nombre = QString::fromUtf8(fila.nombreAccesible)] { return nombre; };
     // The tooltips name the mouse; the descriptions name the keys as well.
-    if (fila.descripcion)
-        c.Descripcion = TextoConTeclas(fila.descripcion);
+    c.Descripcion = DescripcionEn(fila, Estado::Detenido);
+    c.DescripcionUnaVez = fila.descripcionUnaVez;
 }
 
 template <class T>

@@ -84,6 +84,11 @@ struct FilaControl {
     // Said after the name; the keys in braces ({estado}, {siguiente}, ...)
     // are filled in by TextoConTeclas.
     const char* descripcion = nullptr;
+    // Read in its place while the game is paused.
+    const char* descripcionEnPausa = nullptr;
+    // The description is heard at the first arrival of the focus only; it
+    // stays for a reader that asks.
+    bool descripcionUnaVez = false;
     Accion accion = Accion::Ninguna;
     // Its place in the Tab order, from 1; 0 is no stop. Controls that share a
     // place stand in for each other: the topmost that shows takes it.
@@ -146,12 +151,16 @@ inline constexpr auto TablaControles = std::to_array<FilaControl>({
      .estados = EnEstado(Estado::Repartido) | EnEstado(Estado::Jugando) | EnEstado(Estado::Pausado) | EnEstado(Estado::Terminado)},
     // Play has the keys when the game starts: the place to hear the keys of
     // play once. (A window's description would be read at every return to
-    // it, after each hall of fame.)
+    // it, after each hall of fame.) In a pause Play resumes, and the mode
+    // follows Shift then too.
     {.control = Pieza::ImMenuJugar, .nombre = "ImMenu(0)", .clase = Clase::Imagen, .lugar = {120, 120, 240, 240},
      .dibujo = ":/iconos/jugar.tir", .ayuda = "Jugar", .mano = true,
      .descripcion = "Con Mayúsculas, vuelta manual. Teclas: {estado} estado, {bocaAbajo} y {bocaAbajoAtras} carta "
                     "boca abajo, {mesa} mesa, {siguiente} siguiente",
-     .accion = Accion::Click, .paradaTab = 1, .muestra = Cuando::SegunEstado,
+     .descripcionEnPausa = "Reanuda la partida: con Mayúsculas, con vuelta manual; sin ellas, automática. Teclas: "
+                           "{estado} estado, {bocaAbajo} y {bocaAbajoAtras} carta boca abajo, {mesa} mesa, "
+                           "{siguiente} siguiente",
+     .descripcionUnaVez = true, .accion = Accion::Click, .paradaTab = 1, .muestra = Cuando::SegunEstado,
      .estados = EnEstado(Estado::Detenido) | EnEstado(Estado::Pausado)},
     // The template card is never shown or clicked.
     {.control = Pieza::ImFicha0, .nombre = "ImFicha(0)", .clase = Clase::Imagen, .lugar = {165, 570, 1820, 1360},
@@ -192,6 +201,9 @@ constexpr RectTwips LugarDe(Pieza c)
 // Whether the row's control shows in this state of the game, with the count
 // editor open or not and "siguiente" waiting or not.
 bool Mostrado(const FilaControl& fila, Estado estado, bool editorAbierto, bool siguiente);
+// What the row's control says after its name in this state of the game,
+// its keys filled in; empty for none.
+QString DescripcionEn(const FilaControl& fila, Estado estado);
 // Whether the row's control shows when the window opens.
 bool MostradoAlEmpezar(const FilaControl& fila);
 

@@ -61,6 +61,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
 {
     // Before anything asks for the window's interface, which is then kept.
     InstalarInterfacesAccesibles();
+    ReavisarAlEncenderse(this);
     setWindowTitle(QStringLiteral("Tolvin"));
     setWindowFlag(Qt::FramelessWindowHint);
     QPalette paleta = palette();
@@ -77,6 +78,7 @@ FormPrincipal::FormPrincipal(const FormFotos& fotos, QWidget* padre, GanchosDisc
     CrearControles();
     ApilarControles();
     ConectarEventos();
+    LBNum->installEventFilter(this);
     teclado.Preparar();
     TmrComprobar = new QTimer(this);
     TmrComprobar->setSingleShot(true);
@@ -145,7 +147,15 @@ CajaTexto* FormPrincipal::TB()
 {
     if (editor)
         return editor;
-    editor = static_cast<CajaTexto*>(CrearControl(FilaDe(Pieza::TB), this, Mano));
+    // Made empty: the design's "100" is never seen, as the box is cleared
+    // whenever it opens, and clearing it the first time would tell screen
+    // readers of a changed text and caret ahead of its focus, which they
+    // then take for the arrival and read nothing more. Building the box
+    // tells them of its caret too: it is built as the keys reach the count
+    // (eventFilter), before Enter can open it.
+    FilaControl fila = FilaDe(Pieza::TB);
+    fila.texto = nullptr;
+    editor = static_cast<CajaTexto*>(CrearControl(fila, this, Mano));
     controles[static_cast<size_t>(Pieza::TB)] = editor;
     editor->setMaxLength(3);
     editor->setFrame(false);
@@ -351,6 +361,8 @@ void FormPrincipal::hideEvent(QHideEvent* e)
 
 bool FormPrincipal::eventFilter(QObject* objeto, QEvent* e)
 {
+    if (objeto == LBNum && e->type() == QEvent::FocusIn && !editor)
+        QTimer::singleShot(0, this, [this] { TB(); });
     // Minimised, unmapped, hidden or no longer drawn for by the compositor:
     // each comes as an expose event, and isExposed() already tells which.
     if (objeto == windowHandle() && e->type() == QEvent::Expose) {
@@ -364,10 +376,14 @@ void FormPrincipal::Sincronizar()
 {
     // The rows say what shows in each state; the editor shows and hides
     // with its own toggle, and the strip with the first layout.
-    for (const FilaControl& fila : TablaControles)
+    for (const FilaControl& fila : TablaControles) {
+        QWidget* w = controles[static_cast<size_t>(fila.control)];
         if (fila.muestra == Cuando::SegunEstado || fila.muestra == Cuando::ConSiguiente)
-            controles[static_cast<size_t>(fila.control)]->setVisible(
-                Mostrado(fila, juego.EstadoActual(), juego.EditorAbierto(), juego.SiguienteVisible()));
+            w->setVisible(Mostrado(fila, juego.EstadoActual(), juego.EditorAbierto(), juego.SiguienteVisible()));
+        if (fila.descripcionEnPausa)
+            dynamic_cast<ControlAccesible&>(*w).Descripcion = DescripcionEn(fila, juego.EstadoActual());
+    }
+    siguienteMostrado = juego.SiguienteVisible();
     // Timers only follow the model; one already running keeps its phase.
     SeguirReloj();
     if (juego.VolteoArmado() != TmrVoltear->isActive()) {
@@ -421,9 +437,18 @@ void FormPrincipal::Mostrar(const Evento& e)
                        if (focusWidget() == ImUpDown[FlechaSube] || focusWidget() == ImUpDown[FlechaBaja])
                            Anunciar(QStringLiteral("Número de cartas: %1").arg(n.cartas));
                    },
-                   [this](const ParejaEnEspera&) {
+                   [this](const ParejaEnEspera& p) {
+                       // The card that failed says so with its photo: the
+                       // player knows at once, not by the pair's silence.
+                       const int16_t foto = juego.CartaEn(p.segunda).foto;
+                       const QString cara = CaraHablada(foto, Fotos.Descripcion(foto));
+                       anuncios.Cambiar(cara, cara + QStringLiteral(" distinta"));
+                       // How to turn the pair back is said as "siguiente"
+                       // appears; a failed pair that takes the place of one
+                       // still waiting leaves it where it was.
+                       const bool yaEsperaba = siguienteMostrado;
                        Sincronizar();
-                       if (juego.SiguienteVisible())
+                       if (juego.SiguienteVisible() && !yaEsperaba)
                            Anunciar(QStringLiteral("Pulsa siguiente, tecla %1").arg(QLatin1Char(TeclaSiguiente)));
                    },
                    [this](const EsperaTerminada&) { Sincronizar(); },

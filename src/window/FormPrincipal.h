@@ -222,6 +222,8 @@ private:
     Partida juego;
     // The state the last change left, for the focus to follow the next.
     Estado estadoPrevio = Estado::Detenido;
+    // Whether "siguiente" showed at the last change.
+    bool siguienteMostrado = false;
     Anunciador anuncios{*this};
     // The controls by row, for the helpers that read the rows.
     std::array<QWidget*, NumControles> controles{};

@@ -101,7 +101,8 @@ struct Mesa {
     bool Encontrada(int i) const { return form->Juego().CartaEn(int16_t(i)).cara == Cara::Encontrada; }
 
     int Pareja(int i) const { return ::Pareja(form->Juego(), i); }
-    int NoPareja(int i) const { return Otra(form->Juego(), {i}); }
+    int NoPareja(int i) const { return ::Otra(form->Juego(), {i}); }
+    int Otra(std::initializer_list<int> no) const { return ::Otra(form->Juego(), no); }
     bool EsPareja(int i, int j) const { return ::EsPareja(form->Juego(), i, j); }
 
     // Every pair found, one turn each, through the cards' click handler,

@@ -3,6 +3,7 @@ what Orca speaks at each step from its debug log: rows and columns, the
 deal's shape, the state key, a manual turn with "siguiente", the pause,
 the end and the hall of fame."""
 import functools
+import os
 import re
 import subprocess
 import sys
@@ -52,10 +53,30 @@ def hay(dicho, texto):
     return any(t in d for d in dicho for t in texto.split("|"))
 
 
-# The keys start on "Jugar".
+# However slowly the game started, the first thing heard is the window and
+# the control that has the keys, with the keys of play.
+limite = time.monotonic() + 20
+while time.monotonic() < limite and not hay(hablado_desde(int(os.environ["inicio_juego"])), "Jugar"):
+    time.sleep(0.1)
+time.sleep(1.5)
+inicio = hablado_desde(int(os.environ["inicio_juego"]))
+print("start ->", inicio, flush=True)
+hasta_jugar = next((inicio[:k + 1] for k, d in enumerate(inicio) if "Jugar" in d), [])
+comprobar(hasta_jugar and "Tolvin" in hasta_jugar[0], "the start is heard: the game's window first")
+comprobar(hasta_jugar and not hay(hasta_jugar, "Más cartas|Menos cartas|Tiempo|Cerrar"),
+          "the start is heard: Play is the first control named")
+comprobar(hay(inicio, "Teclas: T estado"), "the start names the keys of play")
+
+# The keys start on "Jugar"; its keys were heard at the start and are not
+# said again at every return, though "where am I" still reads them.
 dicho = teclas("Tab", esperar="Más cartas")
-dicho = teclas("shift+Tab", esperar="Teclas")
-comprobar(hay(dicho, "Teclas: T estado, N y P carta boca abajo, M mesa, S siguiente"), "Play names the keys of play")
+dicho = teclas("shift+Tab", esperar="Jugar")
+comprobar(hay(dicho, "Jugar") and not hay(dicho, "Teclas"), "back on Play, its keys are not said again")
+# Kept back only while the reader presents the arrival.
+time.sleep(2.5)
+dicho = teclas("KP_Enter", esperar="Teclas")
+comprobar(hay(dicho, "Teclas: T estado, N y P carta boca abajo, M mesa, S siguiente"),
+          "\"where am I\" on Play names the keys of play")
 # Six cards: "Menos cartas" from 16 five times, then Play with Shift, the
 # manual turn-back: the deal says its shape and the mode once.
 teclas("Tab", "Tab", esperar="Menos cartas")
@@ -139,10 +160,10 @@ def esperar(desde, texto, espera=8.0):
 
 def cara_de(dicho):
     """The photo in what a turned card said: its message without what
-    follows it (a failed pair's hint)."""
+    follows it (a failed pair's word and hint)."""
     for d in dicho:
         if not re.match(r"(fila|columna|Pareja|Boca)\b", d):
-            return d.split(". Pulsa siguiente")[0]
+            return re.sub(r" distinta$", "", d.split(". ")[0])
     return None
 
 
@@ -170,8 +191,8 @@ while not fallo_oido and len(encontradas) < 6:
         encontradas.update((a, b))
         continue
     fotos[b] = cara_de(dicho)
-    comprobar(any(d.endswith("Pulsa siguiente, tecla S") for d in dicho),
-              "a failed pair in manual mode says how to turn it back")
+    comprobar(any(d.endswith(" distinta. Pulsa siguiente, tecla S") for d in dicho),
+              "a failed pair says so with its second card, and how to turn it back in manual mode")
     fallo_oido = True
     dicho = teclas("s", esperar="Boca abajo")
     comprobar(hay(dicho, "Boca abajo"), "S turns the pair back from the board")

@@ -17,6 +17,8 @@ fi
 
 aqui=$(cd "$(dirname "$0")" && pwd)
 
+# The game starts on a loaded machine (sesion_orca.sh).
+TOLVIN_ORCA_CARGA=1
 source "$aqui/sesion_orca.sh"
 
 $python "$aqui/jugar_con_orca.py" "$tmp/orca.out"

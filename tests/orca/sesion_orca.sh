@@ -76,8 +76,30 @@ pids+=($!)
 for _ in $(seq 300); do grep -aq "SPEECH OUTPUT" "$tmp/orca.out" && break; sleep 0.1; done
 grep -aq "SPEECH OUTPUT" "$tmp/orca.out" || { echo "FAIL: Orca did not start speaking"; cat "$tmp/orca.log"; exit 1; }
 
+# With TOLVIN_ORCA_CARGA set, the game starts beside two busy loops, as on
+# a machine busy with other work, which end once Orca has spoken: Qt's
+# bridge to the screen reader then comes up after the window has, and the
+# start must be heard all the same. What Orca said from the start on
+# begins at line $inicio_juego of its log.
+cargas=()
+if [[ -n ${TOLVIN_ORCA_CARGA:-} ]]; then
+  for _ in 1 2; do
+    (while :; do :; done) &
+    cargas+=($!)
+    pids+=($!)
+  done
+fi
+inicio_juego=$(wc -l <"$tmp/orca.out")
+export inicio_juego
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$binario" >"$tmp/juego.log" 2>&1 &
 juego=$!
 pids+=($juego)
 xdotool search --sync --onlyvisible --pid "$juego" >/dev/null
+if ((${#cargas[@]})); then
+  for _ in $(seq 200); do
+    tail -n +"$((inicio_juego + 1))" "$tmp/orca.out" | grep -aq "SPEECH OUTPUT" && break
+    sleep 0.1
+  done
+  kill "${cargas[@]}" 2>/dev/null || true
+fi
 
