@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 QRect APixeles(const RectTwips& r)
@@ -394,8 +395,21 @@ void Etiqueta::paintEvent(QPaintEvent*)
     if (backColor)
         p.fillRect(rect(), ColorDesdeBGR(*backColor, palette()));
     p.setPen(ColorDesdeBGR(foreColor, palette()));
+    if (Ajustar) {
+        p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextWordWrap), caption);
+        return;
+    }
     const QString texto = Elidir ? fontMetrics().elidedText(caption, Qt::ElideRight, width()) : caption;
     p.drawText(rect(), static_cast<int>(alineacion | Qt::AlignTop | Qt::TextSingleLine), texto);
+}
+
+int Etiqueta::AltoDelTexto(int ancho) const
+{
+    const int lineas = Ajustar ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return fontMetrics()
+        .boundingRect(QRect(0, 0, ancho, std::numeric_limits<int>::max() / 2),
+                      static_cast<int>(alineacion | Qt::AlignTop) | lineas, caption)
+        .height();
 }
 
 void Etiqueta::mousePressEvent(QMouseEvent*)

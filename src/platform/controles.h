@@ -230,6 +230,11 @@ public:
     // A caption wider than the box ends in "…" instead of being cut off
     // at both edges.
     bool Elidir = false;
+    // A caption wider than the box goes on over more lines, broken between
+    // words; whoever places the box makes it tall enough (AltoDelTexto).
+    bool Ajustar = false;
+    // The height the caption takes at this width, in pixels, as painted.
+    int AltoDelTexto(int ancho) const;
 
 Q_SIGNALS:
     void Click();

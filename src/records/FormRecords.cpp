@@ -24,6 +24,10 @@ constexpr float SeparacionFilas = 200;
 constexpr float MargenInferior = 300;
 constexpr float ArribaPrimeraFila = 120 + SeparacionFilas;
 constexpr float AltoFila = 255;
+// The warning line, under the rows and left of the arrows, and what it
+// leaves below its last line.
+constexpr RectTwips LineaAviso{120, 0, 3000, AltoFila};
+constexpr float MargenAviso = 30;
 
 // The screen the window opens on: its owner's.
 const QScreen* PantallaDe(const QWidget* w)
@@ -95,17 +99,25 @@ FormRecords::FormRecords(QWidget* padre, EnlaceSalon enlace)
 void FormRecords::Mostrar()
 {
     Form_Load();
-    // Centred in the part of the screen no panel covers, and never past
-    // its edges, so the title, the close icon and the arrows stay in reach.
-    if (const QScreen* pantalla = PantallaDe(this)) {
-        const QRect libre = pantalla->availableGeometry();
-        QPoint esquina = libre.center() - rect().center();
-        esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - width())));
-        esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - height())));
-        move(esquina);
-    }
+    Situar(true);
     exec();
     Descargar();
+}
+
+// Centred in the part of the screen no panel covers, or left where it is,
+// and never past its edges, so the title, the close icon and the arrows
+// stay in reach.
+void FormRecords::Situar(bool centrar)
+{
+    const QScreen* pantalla = PantallaDe(this);
+    if (!pantalla)
+        return;
+    const QRect libre = pantalla->availableGeometry();
+    QPoint esquina = centrar ? libre.center() - rect().center() : pos();
+    esquina.setX(std::clamp(esquina.x(), libre.left(), std::max(libre.left(), libre.right() + 1 - width())));
+    esquina.setY(std::clamp(esquina.y(), libre.top(), std::max(libre.top(), libre.bottom() + 1 - height())));
+    if (esquina != pos())
+        move(esquina);
 }
 
 void FormRecords::CrearControles()
@@ -161,11 +173,13 @@ void FormRecords::CrearControles()
     ImFlechas[0]->hide();
 
     LBAviso = new Etiqueta(this);
-    LBAviso->Move(120, 1200, 3000, AltoFila);
+    LBAviso->Move(LineaAviso.Left, 1200, LineaAviso.Width, LineaAviso.Height);
     LBAviso->setCaption(QStringLiteral("No se pudo guardar el récord"));
     LBAviso->setFont(FuenteEtiqueta(8.25f));
     LBAviso->setForeColor(RojoClaro);
-    LBAviso->Elidir = true;
+    // A warning cut short would hide what it says (the name's limit is at
+    // its end): it takes a second line, and the window grows to hold it.
+    LBAviso->Ajustar = true;
     LBAviso->hide();
 
     TB = new CajaTexto(this);
@@ -173,6 +187,11 @@ void FormRecords::CrearControles()
     TB->setText(Anonimo);
     TB->setFont(FuenteEtiqueta(8.25f));
     TB->setFrame(false);
+    // The name sits on its row's line, as the count and the time beside it
+    // do: labels draw from their top edge, and QLineEdit would centre the
+    // text in its taller box, with a pixel of its own above it.
+    TB->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TB->setTextMargins(0, -1, 0, 0);
     QPalette p = TB->palette();
     p.setColor(QPalette::Base, Qt::black);
     p.setColor(QPalette::Text, ColorDesdeBGR(AzulClaro, p));
@@ -236,8 +255,10 @@ void FormRecords::Form_Load()
     vista = VistaSalon(static_cast<int>(Records.size()), FilasQueCaben(), EsRecord,
                        EsRecord ? IndiceRecord(Records, NumRecord) : -1);
     MostrarPagina();
-    if (enlace.sinGuardar && enlace.sinGuardar())
+    if (enlace.sinGuardar && enlace.sinGuardar()) {
         LBAviso->show();
+        ColocarAviso();
+    }
     if (!EsRecord) {
         // The keys start on the first row, which a screen reader reads.
         EnfocarFila(1);
@@ -248,6 +269,7 @@ void FormRecords::Form_Load()
     const int16_t k = FilaRecord();
     TB->Move(LBNom[k]->Left(), LBNum[k]->Top(), TB->Width(), TB->Height());
     TB->show();
+    ColocarAviso();
     {
         // Selected without telling screen readers: the change would reach
         // them before the box's focus, and a reader says a selection as it
@@ -302,7 +324,6 @@ void FormRecords::MostrarPagina()
                   MargenInferior);
         for (Imagen* flecha : ImFlechas)
             flecha->setTop(alto - MargenInferior);
-        ColocarAviso();
         // Between the first and the last page both arrows are needed.
         ImFlechas[0]->setLeft(vista.Pagina() < vista.Paginas() - 1 ? 3240 - 180 : 3240);
     }
@@ -310,10 +331,27 @@ void FormRecords::MostrarPagina()
         ImFlechas[static_cast<size_t>(i)]->setVisible(vista.FlechaVisible(i));
 }
 
+// The warning line lies under the rows, level with the arrows, and under
+// the name box and the focus ring around it when the box is on the last
+// row: the warning of a name too long shows while the player types there.
+// A warning on more than one line takes the window's height with it.
 void FormRecords::ColocarAviso()
 {
-    if (LBAviso)
-        LBAviso->setTop(alto - MargenInferior);
+    float abajo = alto;
+    if (LBAviso) {
+        float arriba = alto - MargenInferior;
+        if (TB && !TB->isHidden())
+            arriba = std::max(arriba, TB->Top() + TB->Height() + static_cast<float>(AnilloGrosor) * TwipsPorPixel);
+        const float lineas = static_cast<float>(LBAviso->AltoDelTexto(APixeles(LineaAviso).width())) * TwipsPorPixel;
+        LBAviso->Move(LineaAviso.Left, arriba, LineaAviso.Width, lineas);
+        if (!LBAviso->isHidden())
+            abajo = std::max(abajo, arriba + lineas + MargenAviso);
+    }
+    altoVentana = abajo;
+    setFixedSize(APixeles({0, 0, Ancho, altoVentana}).size());
+    Form_Resize();
+    if (isVisible())
+        Situar(false);
 }
 
 void FormRecords::MostrarRecords(int16_t d, int16_t n)
@@ -357,7 +395,6 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
     setHeight(ultima->Top() + ultima->Height() + MargenInferior);
     for (Imagen* flecha : ImFlechas)
         flecha->setTop(alto - MargenInferior);
-    ColocarAviso();
 }
 
 void FormRecords::ImFlechas_Click(int16_t index)
@@ -486,6 +523,7 @@ void FormRecords::MostrarGuardado(bool bien)
         return;
     LBAviso->setCaption(QStringLiteral("No se pudo guardar el récord"));
     LBAviso->setVisible(!bien);
+    ColocarAviso();
 }
 
 void FormRecords::NombreRechazado()
@@ -502,6 +540,7 @@ void FormRecords::NombreRechazado()
         LBAviso->setCaption(aviso);
         LBAviso->show();
         avisoNombre = true;
+        ColocarAviso();
     }
     Anunciar(TB, aviso);
 }
@@ -520,14 +559,13 @@ bool FormRecords::ConfirmarNombreAbierto()
 void FormRecords::Form_Resize()
 {
     if (ShapeFondo)
-        ShapeFondo->Move(0, 0, static_cast<float>(width()) * TwipsPorPixel, alto);
+        ShapeFondo->Move(0, 0, static_cast<float>(width()) * TwipsPorPixel, altoVentana);
 }
 
 void FormRecords::setHeight(float twips)
 {
     alto = twips;
-    setFixedSize(APixeles({0, 0, Ancho, alto}).size());
-    Form_Resize();
+    ColocarAviso();
 }
 
 void FormRecords::resizeEvent(QResizeEvent* e)

@@ -72,8 +72,9 @@ public:
 
     // Rows on view: the upper index of the row arrays.
     int16_t Filas() const { return static_cast<int16_t>(LBNum.size()) - 1; }
-    // The window's height in twips; the width never changes.
-    float Height() const { return alto; }
+    // The window's height in twips: the page's, unless a long warning
+    // under it needs more. The width never changes.
+    float Height() const { return altoVentana; }
 
     // Controls, top of the stack first. Element 0 of the three row arrays is
     // the hidden template every row copies. They exist only while loaded.
@@ -105,6 +106,7 @@ private:
     void setHeight(float twips);
     void MostrarPagina();
     void ColocarAviso();
+    void Situar(bool centrar);
     int FilasQueCaben() const;
 
     VistaSalon vista;
@@ -116,5 +118,7 @@ private:
     void NombreRechazado();
     EnlaceSalon enlace;
     AnilloFoco* anillo = nullptr;
+    // The page's height, from its rows; the window's, with the warning.
     float alto = 1500;
+    float altoVentana = 1500;
 };
