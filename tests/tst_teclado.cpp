@@ -593,7 +593,7 @@ private Q_SLOTS:
         // Paused, the clock's name is the exact time played.
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
-                 QStringLiteral("Tiempo: 00h 01m 05s 42"));
+                 QStringLiteral("Tiempo: 1 minuto 5,42 segundos"));
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
         f.Teclas().EnfocarFicha(1);
         m.Resolver();
