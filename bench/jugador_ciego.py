@@ -149,7 +149,7 @@ def foto_dicha(k, dicho):
 
 # The end of the game: told as such, or, with a record, by the hall of
 # fame's name as it opens.
-FIN = r"Fin de la partida|R[eé]cord: "
+FIN = r"Fin de la partida|R[eé]cord en "
 
 foco = [1]
 fotos = {}

@@ -268,7 +268,7 @@ void FormRecords::Form_Load()
     // A screen reader says the window's name as it opens, first, and cuts
     // whatever speech was still queued for the game: so the name tells the
     // record, and the box read after it, "Anónimo" selected, what to do.
-    setAccessibleName(QStringLiteral("Récord: ") + RelojHablado(TiempoRecord));
+    setAccessibleName(QStringLiteral("Récord en ") + RelojHablado(TiempoRecord));
     if (!AvisoPrevio.isEmpty())
         PrepararAnuncio(TB, AvisoPrevio);
     AvisoPrevio.clear();

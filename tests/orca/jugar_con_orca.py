@@ -222,7 +222,7 @@ time.sleep(1.5)
 dicho = [d for d in hablado_desde(desde_fin) if d.lower() not in ("return", "intro")]
 print("end ->", dicho, flush=True)
 # The record first, as the hall of fame opens, then the name box.
-record = [i for i, d in enumerate(dicho) if re.match(r"Récord: [0-9 a-z]*\d+,\d\d segundos", d)]
+record = [i for i, d in enumerate(dicho) if re.match(r"Récord en [0-9 a-z]*\d+,\d\d segundos", d)]
 nombre = [i for i, d in enumerate(dicho) if "Anónimo" in d]
 comprobar(len(record) == 1, "the record is said once, with its time in words")
 comprobar(record and nombre and record[0] < nombre[0], "the record comes before the name box")
