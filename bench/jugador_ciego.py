@@ -143,10 +143,14 @@ def foto_dicha(k, dicho):
             texto = re.sub(r"^(fila \d+(, columna \d+)?|columna \d+),? ?", "", d)
             # A failed pair's second card says so after its photo.
             texto = re.sub(r" distinta$", "", texto.split(". ")[0].strip())
-            if texto and not re.match(r"(fila|columna|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|\d+ cartas)", texto):
+            if texto and not re.match(r"(fila|columna|Espera|En pausa|Ya |Boca abajo|Pareja|Fin de|R[eé]cord|\d+ cartas)", texto):
                 return texto
     return None
 
+
+# The end of the game: told as such, or, with a record, by the hall of
+# fame's name as it opens.
+FIN = r"Fin de la partida|R[eé]cord en "
 
 foco = [1]
 fotos = {}
@@ -162,7 +166,7 @@ def volver_carta(k, pareja_de=None):
     dicho = tecla("Return", esperar=r"descubierta" if antes else r"^(?!(return|intro)\.?$)", espera=12)
     fotos[k] = foto_dicha(k, dicho)
     # The second card of a pair says only the pair.
-    if pareja_de is not None and any(re.search(r"\bPareja\b|Fin de la partida", d) for d in dicho):
+    if pareja_de is not None and any(re.search(r"\bPareja\b|" + FIN, d) for d in dicho):
         fotos[k] = fotos[pareja_de]
     if fotos[k] is None:
         print("FAIL: card %d's photo was not heard" % k, flush=True)
@@ -199,8 +203,8 @@ while len(encontradas) < N and not fin:
         fotos[segunda] = fotos[a]
         encontradas.update((a, segunda))
         if len(encontradas) == N:
-            if not any("Fin de la partida" in d for d in dicho):
-                esperar_habla("Fin de la partida")
+            if not any(re.search(FIN, d) for d in dicho):
+                esperar_habla(FIN)
             fin = True
     else:
         if not any(re.search("boca abajo|Boca abajo", d) for d in dicho):
@@ -236,7 +240,7 @@ def clase(d):
         return "key echo"
     if re.match(r"(fila|columna) \d+", d):
         return "card reached (its place, and its face if up)"
-    if re.search(r"\bPareja\b", d) or "Fin de la partida" in d or "récord" in d:
+    if re.search(r"\bPareja\b", d) or "Fin de la partida" in d or re.search("r[eé]cord", d, re.I):
         return "pair found, end of the game, record"
     if re.search(r"boca abajo|Pulsa siguiente|Espera|Ya ", d, re.I):
         return "turn-back and refused presses"

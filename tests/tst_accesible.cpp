@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("ImUpDown(1)") << "ImUpDown(1)" << "Menos cartas" << QAccessible::Button << true;
         QTest::newRow("LBNumTit") << "LBNumTit" << "Número" << QAccessible::StaticText << true;
         QTest::newRow("LBNum") << "LBNum" << "Número de cartas: 16" << QAccessible::Button << true;
-        QTest::newRow("LBTempo") << "LBTempo" << "Tiempo: 00h 00m 00s 00" << QAccessible::Button << true;
+        QTest::newRow("LBTempo") << "LBTempo" << "Tiempo: 0,00 segundos" << QAccessible::Button << true;
         QTest::newRow("LBVistas") << "LBVistas" << "Vistas: 0" << QAccessible::StaticText << true;
         QTest::newRow("LBVoltear") << "LBVoltear" << "siguiente" << QAccessible::Button << false;
         QTest::newRow("LBPausado") << "LBPausado" << "Pausado" << QAccessible::StaticText << false;
@@ -422,7 +422,7 @@ private Q_SLOTS:
             m.ahora += std::chrono::milliseconds(10);
             m->TmrTempo_Timer();
         }
-        QCOMPARE(Nombre(m->LBTempo), QStringLiteral("Tiempo: 00h 01m 05s 42"));
+        QCOMPARE(Nombre(m->LBTempo), QStringLiteral("Tiempo: 1 minuto 5,42 segundos"));
         // Announced along with the redraws, not at every hundredth; the last
         // caption is announced when its delayed redraw comes due.
         QVERIFY(Avisos(m->LBTempo) < 100);
@@ -528,9 +528,9 @@ private Q_SLOTS:
         control->AccionAccesible = static_cast<Accion>(accion);
         int fila = 16;
         control->NombreAccesible = [&] { return NombreFilaRecord(QString::number(fila), "Anónimo", "00h 00m 00s 00"); };
-        QCOMPARE(Nombre(w), QStringLiteral("16 cartas, Anónimo, 00h 00m 00s 00"));
+        QCOMPARE(Nombre(w), QStringLiteral("16 cartas, Anónimo, 0,00 segundos"));
         fila = 18;
-        QCOMPARE(Nombre(w), QStringLiteral("18 cartas, Anónimo, 00h 00m 00s 00"));
+        QCOMPARE(Nombre(w), QStringLiteral("18 cartas, Anónimo, 0,00 segundos"));
         QCOMPARE(Interfaz(w)->role(), rol);
         // Nothing can be pressed before its window shows.
         QVERIFY(!Pulsar(w));
@@ -868,18 +868,56 @@ private Q_SLOTS:
         QCOMPARE(m->TB()->text(), QStringLiteral("12"));
     }
 
+    // A time is said in words, as the clock and each hall-of-fame row give
+    // it to a screen reader; the captions stay as the clock writes them. A
+    // text the clock would not write is read as written.
+    void tiempos_hablados_data()
+    {
+        QTest::addColumn<QString>("reloj");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("zero") << "00h 00m 00s 00" << "0,00 segundos";
+        QTest::newRow("under a minute") << "00h 00m 59s 99" << "59,99 segundos";
+        QTest::newRow("one minute") << "00h 01m 00s 00" << "1 minuto 0,00 segundos";
+        QTest::newRow("an hour and a hundredth") << "01h 00m 00s 01" << "1 hora 0,01 segundos";
+        QTest::newRow("the clock's last two digits") << "99h 59m 59s 99" << "99 horas 59 minutos 59,99 segundos";
+        QTest::newRow("past a hundred hours") << "100h 02m 00s 50" << "100 horas 2 minutos 0,50 segundos";
+        QTest::newRow("not a time") << "ayer" << "ayer";
+        QTest::newRow("sixty minutes") << "00h 60m 00s 00" << "00h 60m 00s 00";
+        QTest::newRow("a zero too many") << "001h 00m 00s 00" << "001h 00m 00s 00";
+        QTest::newRow("one hundredth digit") << "00h 00m 05s 4" << "00h 00m 05s 4";
+        QTest::newRow("hours past any number")
+            << "99999999999999999999h 00m 00s 00" << "99999999999999999999h 00m 00s 00";
+    }
+
+    void tiempos_hablados()
+    {
+        QFETCH(QString, reloj);
+        QFETCH(QString, dicho);
+        Mesa m;
+        m->LBTempo->setCaption(reloj);
+        QCOMPARE(m->LBTempo->Caption(), reloj);
+        QCOMPARE(Nombre(m->LBTempo), QStringLiteral("Tiempo: ") + dicho);
+
+        m->Fama().Records = {{QStringLiteral("Ana"), 4, reloj}};
+        FormRecords& salon = m->Salon();
+        salon.EsRecord = false;
+        salon.Form_Load();
+        QCOMPARE(salon.LBTie[1]->Caption(), reloj);
+        QCOMPARE(Nombre(salon.LBNum[1]), QStringLiteral("4 cartas, Ana, ") + dicho);
+    }
+
     void nombre_fila_record_data()
     {
         QTest::addColumn<QString>("numero");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("tiempo");
         QTest::addColumn<QString>("fila");
-        QTest::newRow("default entry") << "16" << "Anónimo" << "00h 01m 05s 42" << "16 cartas, Anónimo, 00h 01m 05s 42";
-        QTest::newRow("empty entry") << "4" << " < Vacío >" << "00h 00m 00s 00" << "4 cartas, vacío, 00h 00m 00s 00";
+        QTest::newRow("default entry") << "16" << "Anónimo" << "00h 01m 05s 42" << "16 cartas, Anónimo, 1 minuto 5,42 segundos";
+        QTest::newRow("empty entry") << "4" << " < Vacío >" << "00h 00m 00s 00" << "4 cartas, vacío, 0,00 segundos";
         QTest::newRow("entry without a record") << "6" << "< Vacío >" << "< Vacío >" << "6 cartas, vacío";
-        QTest::newRow("a player called Vacío") << "10" << "Vacío" << "00h 00m 09s 99" << "10 cartas, Vacío, 00h 00m 09s 99";
-        QTest::newRow("name with commas") << "50" << "Ana, Luis" << "01h 00m 00s 00" << "50 cartas, Ana, Luis, 01h 00m 00s 00";
-        QTest::newRow("only one bracket kept") << "8" << "<Ana" << "00h 00m 09s 99" << "8 cartas, <Ana, 00h 00m 09s 99";
+        QTest::newRow("a player called Vacío") << "10" << "Vacío" << "00h 00m 09s 99" << "10 cartas, Vacío, 9,99 segundos";
+        QTest::newRow("name with commas") << "50" << "Ana, Luis" << "01h 00m 00s 00" << "50 cartas, Ana, Luis, 1 hora 0,00 segundos";
+        QTest::newRow("only one bracket kept") << "8" << "<Ana" << "00h 00m 09s 99" << "8 cartas, <Ana, 9,99 segundos";
     }
 
     void nombre_fila_record()

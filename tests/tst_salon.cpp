@@ -559,7 +559,7 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(s->TB)->text(QAccessible::Name), QStringLiteral("Nombre"));
         QTest::keyClicks(s->TB, QStringLiteral("Eva"));
         QTest::keyClick(s->TB, Qt::Key_Return);
-        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Eva, 00h 00m 09s 50"));
+        QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Eva, 9,50 segundos"));
 
         fila->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();

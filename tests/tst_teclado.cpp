@@ -593,7 +593,7 @@ private Q_SLOTS:
         // Paused, the clock's name is the exact time played.
         f.ImMenu_MouseDown(1, Qt::LeftButton, {});
         QCOMPARE(QAccessible::queryAccessibleInterface(f.LBTempo)->text(QAccessible::Name),
-                 QStringLiteral("Tiempo: 00h 01m 05s 42"));
+                 QStringLiteral("Tiempo: 1 minuto 5,42 segundos"));
         f.ImMenu_MouseDown(0, Qt::LeftButton, {});
         f.Teclas().EnfocarFicha(1);
         m.Resolver();
@@ -628,23 +628,71 @@ private Q_SLOTS:
         QCOMPARE(dichos.last(), QStringLiteral("Número de cartas: 18"));
     }
 
-    // The record's prompt rides on the name box, read as it takes the focus.
-    void avisoDeRecord()
+    // The end of a game is said once, the result first. Without a record it
+    // is read with Stop, which takes the keys. With one, nothing is said on
+    // the game, whose queued speech the opening hall of fame would cut: its
+    // name, read first as it opens, tells the record, then the name box
+    // what to do; a record dropped with Escape is told back on the game.
+    void loDichoAlTerminar_data()
     {
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QStringList>("dicho");
+        QTest::newRow("no record") << false << 0 << QStringList{"Fin de la partida: 0,00 segundos, Vistas 2"};
+        QTest::newRow("record, name stored")
+            << true << int(Qt::Key_Return) << QStringList{"Récord en 0,00 segundos", "Nombre", "Anónimo"};
+        QTest::newRow("record dropped") << true << int(Qt::Key_Escape)
+                                        << QStringList{"Récord en 0,00 segundos", "Nombre", "Anónimo", "Récord descartado"};
+    }
+    void loDichoAlTerminar()
+    {
+        QFETCH(bool, record);
+        QFETCH(int, tecla);
+        QFETCH(QStringList, dicho);
         Mesa m;
         Activar(*m);
-        m->Fama().Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
-        QString leido;
-        const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
-            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s.TB));
-            leido = QAccessible::queryAccessibleInterface(s.TB)->text(QAccessible::Description);
-            Tecla(s.TB, Qt::Key_Escape);
+        m->Fama().Records[0].Tiempo = record ? QStringLiteral("99h 00m 00s 00") : QStringLiteral("00h 00m 00s 00");
+        m.Jugar(4);
+        // Every pair but the last, and the first card of that.
+        for (int i = 2; i <= 4; ++i)
+            if (!m.Encontrada(i) && m.Pareja(i) != 1) {
+                m->ImFicha_Click(int16_t(i));
+                m->ImFicha_Click(int16_t(m.Pareja(i)));
+            }
+        m->ImFicha_Click(1);
+        const auto ultima = int16_t(m.Pareja(1));
+        m->Teclas().EnfocarFicha(ultima);
+        Oyente oido;
+        QStringList todo;
+        // What the game said: told as changes, or read with the control
+        // that took the keys.
+        const auto enElJuego = [&] {
+            QStringList d = oido.dichos;
+            oido.dichos.clear();
+            const QString leido = AnuncioDe(m->focusWidget());
+            if (!leido.isEmpty() && !d.contains(leido))
+                d << leido;
+            return d;
+        };
+        const bool visto = ConModal<FormRecords>([&] {
+            m->ImFicha_Click(ultima);
+            m.Comprobado();
+        }, [&](FormRecords& s) {
+            todo << enElJuego();
+            // As the window takes the keys: its name, then the focused
+            // control's name, text and description.
+            QAccessibleInterface* ventana = QAccessible::queryAccessibleInterface(&s);
+            QAccessibleInterface* foco = QAccessible::queryAccessibleInterface(s.focusWidget());
+            for (const QString& t : {ventana->text(QAccessible::Name), foco->text(QAccessible::Name),
+                                     foco->text(QAccessible::Value), foco->text(QAccessible::Description)})
+                if (!t.isEmpty())
+                    todo << t;
+            Tecla(s.TB, Qt::Key(tecla));
         });
-        QVERIFY(visto);
-        // The end, which tells the last pair, then the prompt: one message,
-        // the time once.
-        QCOMPARE(leido, QStringLiteral("Fin de la partida: 0,00 segundos, Vistas 2. Nuevo récord "
-                                       "para 4 cartas. Escribe tu nombre y pulsa Intro."));
+        QCOMPARE(visto, record);
+        todo << enElJuego();
+        QCOMPARE(todo, dicho);
+        QCOMPARE(Parada(*m, m->focusWidget()), QStringLiteral("detener"));
     }
 
     // The ring shows round the focused control only while the last input
@@ -1036,9 +1084,11 @@ private Q_SLOTS:
             QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1, página 1 de 2").arg(filas));
             QCOMPARE(descripcion(s.LBNum[2]), QStringLiteral("fila 2 de %1").arg(filas));
             QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_Up); }), QStringList{"Primera fila"});
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], Qt::Key_Home); }), QStringList{"Primera fila"});
             Tecla(s.LBNum[1], Qt::Key_End);
             QCOMPARE(int(s.FilaEnFoco()), filas);
             QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[filas], Qt::Key_Down); }), QStringList{"Última fila"});
+            QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[filas], Qt::Key_End); }), QStringList{"Última fila"});
             QCOMPARE(int(s.FilaEnFoco()), filas);
             Tecla(s.LBNum[filas], Qt::Key_Home);
             QCOMPARE(s.FilaEnFoco(), int16_t(1));
@@ -1060,6 +1110,28 @@ private Q_SLOTS:
         QVERIFY(visto);
         QCOMPARE(m->LBNum->Caption(), QStringLiteral("8"));
         QCOMPARE(AnuncioDe(m->LBTempo), QStringLiteral("Elegidas 8 cartas"));
+    }
+
+    // A record's page is the only one on view: its rows promise no other,
+    // and the page keys say there is none.
+    void salonDeUnRecordNoPrometeOtraPagina()
+    {
+        Mesa m;
+        Activar(*m);
+        m->Fama().Records[0].Tiempo = QStringLiteral("99h 00m 00s 00");
+        const auto descripcion = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+        const bool visto = ConModal<FormRecords>([&] { m.Jugar(4); m.Resolver(); }, [&](FormRecords& s) {
+            QVERIFY(s.ImFlechas[0]->isHidden() && s.ImFlechas[1]->isHidden());
+            QCOMPARE(descripcion(s.LBNum[1]), QStringLiteral("fila 1 de %1").arg(s.Filas()));
+            Tecla(s.TB, Qt::Key_Return);
+            QCOMPARE(s.FilaEnFoco(), int16_t(1));
+            for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_PageUp})
+                QCOMPARE(Oir(*m, [&] { Tecla(s.LBNum[1], k); }), QStringList{"Sin más páginas"});
+            QCOMPARE(s.LBNum[1]->Caption(), QStringLiteral("4"));
+        });
+        QVERIFY(visto);
     }
 
     // The about card's words, a picture, are there for a screen reader.

@@ -3,6 +3,7 @@
 #include "records/FormRecords.h"
 
 #include "platform/interfaz_accesible.h"
+#include "records/tiempo_hablado.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -250,6 +251,9 @@ void FormRecords::Form_Load()
 {
     Descargar();
     CrearControles();
+    RecordDescartado = false;
+    // Named by its caption unless a record is told in its name.
+    setAccessibleName(QString());
     setHeight(1500);
     const std::vector<TipoRecord>& Records = enlace.fama->Records;
     vista = VistaSalon(static_cast<int>(Records.size()), FilasQueCaben(), EsRecord,
@@ -283,15 +287,12 @@ void FormRecords::Form_Load()
     }
     TB->update();
     TB->setFocus();
-    // Read with the box as it takes the focus, when the window opens.
-    // The end of the game, told first, has said the time already.
-    const QString aviso = AvisoPrevio.isEmpty()
-                              ? QStringLiteral("Nuevo récord para %1 cartas: %2. Escribe tu nombre y pulsa Intro.")
-                                    .arg(NumRecord)
-                                    .arg(TiempoRecord)
-                              : QStringLiteral("Nuevo récord para %1 cartas. Escribe tu nombre y pulsa Intro.")
-                                    .arg(NumRecord);
-    PrepararAnuncio(TB, AvisoPrevio.isEmpty() ? aviso : AvisoPrevio + QStringLiteral(". ") + aviso);
+    // A screen reader says the window's name as it opens, first, and cuts
+    // whatever speech was still queued for the game: so the name tells the
+    // record, and the box read after it, "Anónimo" selected, what to do.
+    setAccessibleName(QStringLiteral("Récord en ") + RelojHablado(TiempoRecord));
+    if (!AvisoPrevio.isEmpty())
+        PrepararAnuncio(TB, AvisoPrevio);
     AvisoPrevio.clear();
     // From the moment the box shows, the record is kept in a pending file
     // of its own, so that however the game ends it reaches the hall of fame
@@ -380,8 +381,9 @@ void FormRecords::MostrarRecords(int16_t d, int16_t n)
             return NombreFilaRecord(LBNum[k]->Caption(), LBNom[k]->Caption(), LBTie[k]->Caption());
         };
         LBNum[k]->AccionAccesible = Accion::DobleClick;
-        // Where the row lies, after the entry; the page with the first row.
-        LBNum[k]->Descripcion = k == 1 ? QStringLiteral("fila 1 de %1, página %2 de %3")
+        // Where the row lies, after the entry; the page with the first row,
+        // unless the page cannot change, as while a record is shown.
+        LBNum[k]->Descripcion = k == 1 && !vista.EsRecord() ? QStringLiteral("fila 1 de %1, página %2 de %3")
                                              .arg(filas)
                                              .arg(vista.Pagina() + 1)
                                              .arg(vista.Paginas())
@@ -490,6 +492,7 @@ void FormRecords::TB_KeyPress(int& codigo)
         codigo = 0;
         enlace.fama->Tecleado(std::nullopt);
         vista.DescartarNombre();
+        RecordDescartado = true;
         close();
         return;
     }
@@ -616,15 +619,26 @@ void FormRecords::keyPressEvent(QKeyEvent* e)
             Anunciar(focusWidget(), QStringLiteral("Última fila"));
         return;
     case Qt::Key_Home:
-    case Qt::Key_End:
-        if (fila != 0)
-            EnfocarFila(e->key() == Qt::Key_Home ? 1 : Filas());
+    case Qt::Key_End: {
+        const bool inicio = e->key() == Qt::Key_Home;
+        const int16_t destino = inicio ? 1 : Filas();
+        // Already there, the key says so, as Up and Down do at the edges.
+        if (fila == destino)
+            Anunciar(focusWidget(), inicio ? QStringLiteral("Primera fila") : QStringLiteral("Última fila"));
+        else if (fila != 0)
+            EnfocarFila(destino);
         return;
+    }
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int16_t flecha = e->key() == Qt::Key_PageDown ? 1 : 0;
         if (vista.NombreAbierto())
             return;
+        // The record's page is the only one on view.
+        if (vista.EsRecord()) {
+            Anunciar(focusWidget() ? focusWidget() : this, QStringLiteral("Sin más páginas"));
+            return;
+        }
         if (vista.FlechaVisible(flecha)) {
             // The keys land on the new page's first row, wherever they were.
             EnfocarFila(1);

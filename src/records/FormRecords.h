@@ -44,8 +44,11 @@ public:
     int16_t NumRecord = 0;
     // The finished game's time, as the clock shows it: read in record mode.
     QString TiempoRecord;
-    // Said before the record's prompt when the name box takes the focus.
+    // Said with the name box as it takes the focus.
     QString AvisoPrevio;
+    // Whether Escape dropped the record at the last showing: the window
+    // that opened it says so once it has the keys back.
+    bool RecordDescartado = false;
 
     // Loads the window afresh, shows it modally and unloads it once closed.
     void Mostrar();

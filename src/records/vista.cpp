@@ -2,6 +2,7 @@
 #include "records/vista.h"
 
 #include "game/numeros.h"
+#include "records/tiempo_hablado.h"
 
 #include <algorithm>
 
@@ -106,5 +107,5 @@ QString NombreFilaRecord(const QString& numero, const QString& nombre, const QSt
     // An entry without a record has no time worth reading out.
     if (tiempo.trimmed().startsWith(QLatin1Char('<')))
         return QStringLiteral("%1 cartas, %2").arg(numero.trimmed(), quien);
-    return QStringLiteral("%1 cartas, %2, %3").arg(numero.trimmed(), quien, tiempo.trimmed());
+    return QStringLiteral("%1 cartas, %2, %3").arg(numero.trimmed(), quien, RelojHablado(tiempo.trimmed()));
 }

@@ -71,6 +71,7 @@ private:
     enum class Nombre { Ninguno, Abierto, Guardado, Descartado } nombre = Nombre::Ninguno;
 };
 
-// A hall-of-fame row, "16 cartas, Anónimo, 00h 01m 05s 42", from the captions
-// of its three cells; an entry without a record reads "6 cartas, vacío".
+// A hall-of-fame row, "16 cartas, Anónimo, 1 minuto 5,42 segundos", from the
+// captions of its three cells; an entry without a record reads "6 cartas,
+// vacío".
 QString NombreFilaRecord(const QString& numero, const QString& nombre, const QString& tiempo);

@@ -131,7 +131,7 @@ inline constexpr auto TablaControles = std::to_array<FilaControl>({
      .descripcion = "Intro o doble clic para escribirlo", .accion = Accion::DobleClick, .paradaTab = 7},
     {.control = Pieza::LBTempo, .nombre = "LBTempo", .clase = Clase::Etiqueta, .enMarcador = true,
      .lugar = {2400, 120, 1575, 255}, .texto = "00h 00m 00s 00", .ayuda = "Click para ir al salón de la fama",
-     .mano = true, .nombreDelRotulo = [](const QString& r) { return QStringLiteral("Tiempo: ") + r; },
+     .mano = true, .nombreDelRotulo = [](const QString& r) { return QStringLiteral("Tiempo: ") + RelojHablado(r); },
      .descripcion = "Intro o clic para ir al salón de la fama. Tecla {estado}: estado de la partida",
      .accion = Accion::Click, .paradaTab = 8},
     {.control = Pieza::LBVistas, .nombre = "LBVistas", .clase = Clase::Etiqueta, .enMarcador = true,

@@ -536,9 +536,8 @@ void FormPrincipal::DecidirRecord(bool record, bool cerrando)
         fama.AnotarRecord({Anonimo, comprobacion.cartas, comprobacion.reloj});
         return;
     }
-    // The end is told with the hall of fame's prompt, not before it.
-    if (!comprobacion.dicho)
-        anuncios.Apuntar(comprobacion.fin);
+    // The hall of fame tells the end as it opens: said before, it would be
+    // cut, and said after, it would come after the prompt.
     const QString aviso = anuncios.TomarPendientes();
     // The hall of fame is a modal window with an event loop of its own: it
     // opens once whatever called here has returned.
@@ -559,6 +558,9 @@ void FormPrincipal::AbrirSalonDelRecord(const QString& reloj, const QString& avi
     // Back from the hall of fame, the game's one control left.
     if (ImMenu[MenuDetener]->isVisible())
         ImMenu[MenuDetener]->setFocus(Qt::OtherFocusReason);
+    // A record dropped by mistake is no surprise later.
+    if (salon.RecordDescartado)
+        PrepararAnuncio(focusWidget() ? focusWidget() : this, QStringLiteral("Récord descartado"));
     ConfirmarNumeroDelSalon();
 }
 

@@ -174,7 +174,7 @@ private:
     bool espacioAbajo = false;
     // The end of a game: the clock's last time, the end told, and on a record
     // the hall of fame, which opens once the model's notification has
-    // returned (AbrirSalonDelRecord), with the end told in its prompt.
+    // returned (AbrirSalonDelRecord) and tells the record as it opens.
     void Terminar(const Terminada& t);
     void AbrirSalonDelRecord(const QString& reloj, const QString& aviso);
     // The record check of the game just ended, asked of the writer's thread

@@ -1,5 +1,8 @@
 // The words screen readers hear: cards, the deal, times, the state and the score strip.
+// Times are said as the hall of fame says them, in records/.
 #pragma once
+
+#include "records/tiempo_hablado.h"
 
 #include <QString>
 
@@ -28,10 +31,6 @@ Lugar LugarDeCarta(int16_t n, int16_t i);
 // 4"; a short last row is named after the others, "8 cartas, 3 filas de 3,
 // la última de 2".
 QString FormaDelReparto(int16_t n);
-
-// A time as a player says it, "1 minuto 5 segundos"; with hundredths, as a
-// record is read, "1 minuto 5,42 segundos".
-QString TiempoHablado(int64_t centesimas, bool conCentesimas = false);
 
 // What the state key says: the time, Vistas, the pairs found and left, and
 // whether the game is paused or turns back by hand.

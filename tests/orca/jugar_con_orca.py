@@ -238,14 +238,17 @@ while len(encontradas) < 6:
     else:
         fotos[b] = cara_de(dicho)
         teclas("s", esperar="Boca abajo")
-dicho = esperar(desde_fin, "Escribe tu nombre")
+dicho = esperar(desde_fin, "Anónimo")
+time.sleep(1.5)
+dicho = [d for d in hablado_desde(desde_fin) if d.lower() not in ("return", "intro")]
 print("end ->", dicho, flush=True)
-comprobar(any(re.search(r"Fin de la partida: [0-9 a-z]*\d+,\d\d segundos, Vistas \d", d) for d in dicho),
-          "the end is announced with the time and Vistas")
-comprobar(hay(dicho, "Nuevo récord para 6 cartas. Escribe tu nombre y pulsa Intro."), "the record's prompt is spoken")
-comprobar(sum(d.count("Fin de la partida") for d in dicho) == 1, "the end is said once")
-comprobar(sum(d.count("Anónimo") for d in dicho) == 1, "the proposed name is said once")
-comprobar(sum(d.count("Salón de la fama") for d in dicho) == 1, "the hall of fame's title is said once")
+# The record first, as the hall of fame opens, then the name box.
+record = [i for i, d in enumerate(dicho) if re.match(r"Récord en [0-9 a-z]*\d+,\d\d segundos", d)]
+nombre = [i for i, d in enumerate(dicho) if "Anónimo" in d]
+comprobar(len(record) == 1, "the record is said once, with its time in words")
+comprobar(record and nombre and record[0] < nombre[0], "the record comes before the name box")
+comprobar(len(nombre) == 1, "the proposed name is said once")
+comprobar(not hay(dicho, "Fin de la partida|Salón de la fama|h 0"), "nothing else is said of the end")
 
 # The name typed and stored; the row is read once; Escape closes.
 subprocess.run(["xdotool", "type", "--delay", "80", "Ana"], check=True)
@@ -265,6 +268,13 @@ comprobar(hay(dicho, "4 cartas, vacío"), "the hall of fame reads its first row"
 comprobar(hay(dicho, "página 1 de 2"), "the first row says its place and page")
 dicho = teclas("Down", esperar="6 cartas, Ana")
 comprobar(hay(dicho, "fila 2 de"), "the next row says its place")
+comprobar(any(re.search(r"6 cartas, Ana, [0-9 a-z]*\d+,\d\d segundos", d) for d in dicho), "a row says its time in words")
+teclas("Home", esperar="4 cartas")
+dicho = teclas("Home", esperar="Primera fila")
+comprobar(hay(dicho, "Primera fila"), "Home on the first row says so")
+teclas("End", esperar="28 cartas")
+dicho = teclas("End", esperar="Última fila")
+comprobar(hay(dicho, "Última fila"), "End on the last row says so")
 dicho = teclas("Escape", esperar="Tiempo")
 comprobar(hay(dicho, "Tiempo"), "Escape brings the keys back to the clock")
 
