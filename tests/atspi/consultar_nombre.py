@@ -1,5 +1,6 @@
 """Plays four cards through AT-SPI press actions and asks the hall of fame's
 name box for its text at every offset, each call bounded by the bus timeout."""
+import re
 import subprocess
 import sys
 import time
@@ -155,5 +156,6 @@ if (trozo, inicio, fin) != ("Anónimo", 0, 7):
 
 # Enter stores the proposed name on the row of four cards.
 subprocess.run(["xdotool", "key", "Return"], check=True)
-esperar(lambda: buscar(lambda o: nombre(o).startswith("4 cartas, Anónimo, 00h")), "the stored row")
+# A reader hears the row's time in words.
+esperar(lambda: buscar(lambda o: re.fullmatch(r"4 cartas, Anónimo, [0-9a-z ,]+ segundos", nombre(o))), "the stored row")
 print("PASS: every text query on the name box answered")
