@@ -838,7 +838,7 @@ private Q_SLOTS:
         salon.show();
         QAccessibleInterface* i = Interfaz(salon.TB);
         QCOMPARE(i->role(), QAccessible::EditableText);
-        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Nombre"));
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Tu nombre"));
         QCOMPARE(i->text(QAccessible::Value), QStringLiteral("Anónimo"));
         QVERIFY(i->state().editable);
         QAccessibleTextInterface* t = i->textInterface();

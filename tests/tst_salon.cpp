@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(fila);
         QCOMPARE(fila->role(), QAccessible::Button);
         QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, vacío"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(s->TB)->text(QAccessible::Name), QStringLiteral("Nombre"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(s->TB)->text(QAccessible::Name), QStringLiteral("Tu nombre"));
         QTest::keyClicks(s->TB, QStringLiteral("Eva"));
         QTest::keyClick(s->TB, Qt::Key_Return);
         QCOMPARE(fila->text(QAccessible::Name), QStringLiteral("8 cartas, Eva, 9,50 segundos"));

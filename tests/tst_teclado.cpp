@@ -640,9 +640,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("dicho");
         QTest::newRow("no record") << false << 0 << QStringList{"Fin de la partida: 0,00 segundos, Vistas 2"};
         QTest::newRow("record, name stored")
-            << true << int(Qt::Key_Return) << QStringList{"Récord en 0,00 segundos", "Nombre", "Anónimo"};
+            << true << int(Qt::Key_Return) << QStringList{"Récord en 0,00 segundos", "Tu nombre", "Anónimo"};
         QTest::newRow("record dropped") << true << int(Qt::Key_Escape)
-                                        << QStringList{"Récord en 0,00 segundos", "Nombre", "Anónimo", "Récord descartado"};
+                                        << QStringList{"Récord en 0,00 segundos", "Tu nombre", "Anónimo", "Récord descartado"};
     }
     void loDichoAlTerminar()
     {

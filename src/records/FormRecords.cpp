@@ -208,7 +208,10 @@ void FormRecords::CrearControles()
             enlace.fama->Tecleado(TipoRecord{NombreDelRecord(nombre), NumRecord, TiempoRecord});
     });
     connect(TB, &QLineEdit::inputRejected, this, &FormRecords::NombreRechazado);
-    TB->setAccessibleName(QStringLiteral("Nombre"));
+    // "Tu nombre", with "Anónimo" selected in it, asks for the player's
+    // name in the fewest words: the record itself has just been heard as
+    // the window's name, and the whole end has to stay short.
+    TB->setAccessibleName(QStringLiteral("Tu nombre"));
     TB->KeyPress = [this](int& codigo) { TB_KeyPress(codigo); };
     TB->hide();
 }

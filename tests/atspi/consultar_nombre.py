@@ -124,7 +124,7 @@ while len(halladas) < 4:
         esperar(lambda: all(nombre(carta(k)) == sitio(k) for k in (a, b)), "the pair face down")
 
 # The first game of four cards is a record: the name box proposes "Anónimo".
-caja = esperar(lambda: buscar(lambda o: nombre(o) == "Nombre"
+caja = esperar(lambda: buscar(lambda o: nombre(o) == "Tu nombre"
                               and "Text" in pyatspi.utils.listInterfaces(o)), "the name box")
 texto = caja.queryText()
 if texto.characterCount != 7:
