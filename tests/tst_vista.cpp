@@ -135,6 +135,29 @@ private Q_SLOTS:
         QCOMPARE(r.Pagina(), 2);
     }
 
+    // The pages told to a reader are those the arrows reach: a second half
+    // with nothing in it is no page.
+    void paginasQueSeAlcanzan_data()
+    {
+        QTest::addColumn<int>("entradas");
+        QTest::addColumn<int>("caben");
+        QTest::addColumn<int>("paginas");
+        QTest::newRow("empty table") << 0 << 30 << 1;
+        QTest::newRow("1 entry, the second half empty") << 1 << 30 << 1;
+        QTest::newRow("2 entries, one in each half") << 2 << 30 << 2;
+        QTest::newRow("24 entries in two halves") << 24 << 30 << 2;
+        QTest::newRow("24 entries in pages of 12") << 24 << 12 << 2;
+    }
+    void paginasQueSeAlcanzan()
+    {
+        QFETCH(int, entradas);
+        QFETCH(int, caben);
+        QFETCH(int, paginas);
+        VistaSalon v(entradas, caben, false, -1);
+        QCOMPARE(v.Paginas(), paginas);
+        QCOMPARE(v.FlechaVisible(1), paginas > 1);
+    }
+
     // The name box is open only over a record on view, until Enter or Escape.
     void elNombre_data()
     {

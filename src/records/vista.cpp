@@ -35,8 +35,10 @@ VistaSalon::VistaSalon(int entradas, int caben, bool esRecord, int indiceRecord)
 
 int VistaSalon::Paginas() const
 {
+    // The two halves make two pages, unless the second is empty: it cannot
+    // be reached, and a reader told "página 1 de 2" would look for it.
     if (porPagina == 0)
-        return 2;
+        return entradas > mitad + 1 ? 2 : 1;
     return std::max(1, (entradas + porPagina - 1) / porPagina);
 }
 

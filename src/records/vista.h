@@ -38,6 +38,7 @@ public:
     // Rows of each page when the two halves do not fit; 0 while they do.
     int FilasPorPagina() const { return porPagina; }
     int Pagina() const { return pagina; }
+    // The pages a player can turn to.
     int Paginas() const;
 
     // The click on ImFlechas(i): one page back (0) or on (1). Past either
