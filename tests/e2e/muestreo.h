@@ -82,6 +82,23 @@ struct EspacioSostenido {
     // another colour.
     int muestras = 0;
     int otras = 0;
+
+    // What went wrong, or nothing: dealt in the button face the template
+    // starts with, yellow while held through some fifty repeats, white after.
+    QString Fallo() const
+    {
+        if (!ningunoAmarilloAntes)
+            return QStringLiteral("a frame was yellow before Space went down");
+        if (!amarilloAlPulsar)
+            return QStringLiteral("the frames did not turn yellow");
+        if (!blancoAlSoltar)
+            return QStringLiteral("the frames did not turn white on release");
+        if (otras != 0)
+            return QStringLiteral("%1 of %2 reads not yellow").arg(otras).arg(muestras);
+        if (muestras <= 200)
+            return QStringLiteral("only %1 reads").arg(muestras);
+        return {};
+    }
 };
 
 // Holds Space down for `duracion` ms beyond the first yellow, reading a

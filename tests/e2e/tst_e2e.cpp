@@ -907,13 +907,8 @@ private Q_SLOTS:
         Tablero t(x, 16);
         QVERIFY(t.Repartido());
         // Well past the repeat's delay, through some fifty repeats.
-        const EspacioSostenido e = SostenerEspacio(t, m, 2500);
-        // Dealt in the button face the template starts with.
-        QVERIFY(e.ningunoAmarilloAntes);
-        QVERIFY(e.amarilloAlPulsar);
-        QVERIFY(e.blancoAlSoltar);
-        QVERIFY2(e.otras == 0, qPrintable(QStringLiteral("%1 of %2 reads not yellow").arg(e.otras).arg(e.muestras)));
-        QVERIFY2(e.muestras > 200, qPrintable(QString::number(e.muestras)));
+        const QString fallo = SostenerEspacio(t, m, 2500).Fallo();
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
 };
 

@@ -287,12 +287,8 @@ private Q_SLOTS:
         Apartar();
         Tablero t(x, 16);
         QVERIFY(t.Repartido());
-        const EspacioSostenido e = SostenerEspacio(t, m, 2500);
-        QVERIFY(e.ningunoAmarilloAntes);
-        QVERIFY(e.amarilloAlPulsar);
-        QVERIFY(e.blancoAlSoltar);
-        QVERIFY2(e.otras == 0, qPrintable(QStringLiteral("%1 of %2 reads not yellow").arg(e.otras).arg(e.muestras)));
-        QVERIFY2(e.muestras > 200, qPrintable(QString::number(e.muestras)));
+        const QString fallo = SostenerEspacio(t, m, 2500).Fallo();
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
 
     // The close icon ends the game, which saves the hall of fame.
